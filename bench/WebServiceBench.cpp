@@ -178,7 +178,7 @@ struct Service {
     }
 
     QTemporaryDir folder;
-    TLoadSave* store = nullptr;
+    std::shared_ptr<TLoadSave> store;
     VirtualZolvo device {builtInFlash()};
     VirtualZolvoServer server {device, folder.filePath("bench.sock").toStdString()};
     VirtualTransport transport {folder.filePath("bench.sock").toStdString()};

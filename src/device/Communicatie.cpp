@@ -79,7 +79,13 @@ void TCommunicatie::AktietoTable(ProgAktie& aktie, int index)
 
 void TCommunicatie::ProgtoTable()
 {
-    GlobalProgAktieList& global = *_store.GlobalAktieListObject;
+    // Sorting the list and fixing the hours of sun-relative actions change
+    // the store.
+    _store.write([this](TLoadSave& store) { ProgtoTable(*store.GlobalAktieListObject); });
+}
+
+void TCommunicatie::ProgtoTable(GlobalProgAktieList& global)
+{
     global.sortMainList();
     // Entries beyond the table's 300 are dropped: the table never grows past
     // its end marker.
@@ -138,11 +144,16 @@ void TCommunicatie::SendProg()
 
 void TCommunicatie::ScenestoTable()
 {
+    _store.read([this](const TLoadSave& store) { ScenestoTable(store); });
+}
+
+void TCommunicatie::ScenestoTable(const TLoadSave& store)
+{
     SceneTable.fill(0);
     for (int s = 0; s < nrofScenes; ++s) {
         for (int i = 0; i < nrofSceneAkties; ++i) {
-            const Aktie& item = _store.Scenes[s].Akties[i];
-            const Apparaat* apparaat = applianceOf(_store, item.Ruimte, item.Apparaat);
+            const Aktie& item = store.Scenes[s].Akties[i];
+            const Apparaat* apparaat = applianceOf(store, item.Ruimte, item.Apparaat);
             if (item.Apparaat == -1 || !apparaat)
                 break;
             std::uint8_t* pair = SceneTable.data() + 32 * s + 2 * i;
@@ -177,7 +188,7 @@ void TCommunicatie::executeScenes(int anIndex)
 void TCommunicatie::SendSun()
 {
     tsunrise sun;
-    const SunLocation at = sunLocation(_store.Environment.Locatie, gmtOffsetHours(pcTimeZone()));
+    const SunLocation at = storedSunLocation(_store);
     sun.CreateSunRiseTable(at.latitude, at.longitude, at.gmtOffset);
     sun.CreateSunSetTable(at.latitude, at.longitude, at.gmtOffset);
     sun.SendTable();
@@ -190,7 +201,7 @@ bool TCommunicatie::ZolvoIsSameAsPc()
     if (SceneTable != ATSceneTable)
         return false;
 
-    if (!tsunrise().CheckTable(sunLocation(_store.Environment.Locatie, gmtOffsetHours(pcTimeZone()))))
+    if (!tsunrise().CheckTable(storedSunLocation(_store)))
         return false;
 
     ProgtoTable();

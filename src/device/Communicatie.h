@@ -5,12 +5,15 @@
 #include <array>
 #include <cstdint>
 
+class GlobalProgAktieList;
 class ProgAktie;
 class TLoadSave;
 
 // The tables the program keeps in the device, built from the configuration
 // store, uploaded in chunks and compared with what the device holds. One
-// instance per job.
+// instance per job; its caller keeps the store alive for the job (a shared
+// pointer from TLoadSave::instance()), so a job finishes on the store it
+// started on.
 class TCommunicatie {
 public:
     static constexpr int maxProgEntries = 300;
@@ -36,5 +39,9 @@ public:
     std::array<std::uint8_t, sceneTableSize> ATSceneTable {};
 
 private:
+    void ProgtoTable(GlobalProgAktieList& global);
+    void ScenestoTable(const TLoadSave& store);
+
+    // Reads and changes go through the store's read and write.
     TLoadSave& _store;
 };

@@ -186,7 +186,13 @@ SunLocation sunLocation(const Locat& location, double gmtOffset)
     return result;
 }
 
+SunLocation storedSunLocation(const TLoadSave& store)
+{
+    const Locat locatie = store.read([](const TLoadSave& s) { return s.Environment.Locatie; });
+    return sunLocation(locatie, gmtOffsetHours(pcTimeZone()));
+}
+
 SunLocation storedSunLocation()
 {
-    return sunLocation(TLoadSave::instance()->Environment.Locatie, gmtOffsetHours(pcTimeZone()));
+    return storedSunLocation(*TLoadSave::instance());
 }

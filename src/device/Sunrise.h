@@ -57,6 +57,9 @@ private:
     void createHalf(int RS, std::size_t start, double lat, double lon, double gmt, int year);
 };
 
+class TLoadSave;
+
 SunLocation sunLocation(const Locat& location, double gmtOffset);
 // The stored location of the configuration store with the PC's time zone.
 SunLocation storedSunLocation();
+SunLocation storedSunLocation(const TLoadSave& store);

@@ -41,7 +41,7 @@ void resetRuimte(Ruimte& ruimte);
 
 // Deleting keeps the configuration consistent: later rooms or appliances
 // move down one place, and the scene items and timer actions that named them
-// follow. The caller holds the store's write lock. The item pictures of the
+// follow. Called inside the store's write. The item pictures of the
 // deleted item stay in their list.
 
 // Deletes room r (0..15; meant for a room without appliances): rooms after it

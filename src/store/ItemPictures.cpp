@@ -4,14 +4,13 @@
 #include "CustomPicture.h"
 #include "LoadSave.h"
 #include "PictureError.h"
-#include "StoreLock.h"
 #include "StorePictureLists.h"
 
 namespace {
 
-StorePictureLists& listsOf(const TLoadSave& store)
+template <class Store> auto& listsOf(Store& store)
 {
-    StorePictureLists* lists = store.pictures();
+    auto* lists = store.pictures();
     if (!lists)
         throw PictureError("This store keeps no picture lists");
     return *lists;
@@ -41,13 +40,38 @@ void storeItemPicture(PictureList& list, std::int32_t& afbeelding, Picture pictu
 
 } // namespace
 
+const PictureList* pictureList(const TLoadSave& store, PictureListId id)
+{
+    const StorePictureLists* lists = store.pictures();
+    if (!lists)
+        return nullptr;
+    switch (id) {
+    case PictureListId::RuimteCatalogue: return &lists->ruimteimages;
+    case PictureListId::ApparaatCatalogue: return &lists->appimages;
+    case PictureListId::RuimteItems: return &lists->usedRuimteimages;
+    case PictureListId::ApparaatItems: return &lists->usedAppimages;
+    }
+    return nullptr;
+}
+
+Picture pictureListEntry(const TLoadSave& store, PictureListId id, int position)
+{
+    const PictureList* list = pictureList(store, id);
+    return list ? list->at(position) : Picture();
+}
+
+int pictureListCount(const TLoadSave& store, PictureListId id)
+{
+    const PictureList* list = pictureList(store, id);
+    return list ? list->count() : 0;
+}
+
 void giveRuimtePicture(TLoadSave& store, int room, const Picture& picture)
 {
     checkIndex(room, nrofRuimtes, "room");
     Picture unmasked = picture;
     unmasked.clearMask();
     unmasked.setTransparentColour(-1);
-    const StoreWriteLock lock(storeMutex());
     storeItemPicture(listsOf(store).usedRuimteimages, store.Ruimtes[room].Afbeelding, std::move(unmasked));
 }
 
@@ -56,7 +80,6 @@ void giveApparaatPicture(TLoadSave& store, int room, int app, const Picture& pic
     Picture masked = picture;
     masked.setBitDepth(24);
     masked.setMaskFromColour(Bitmap24UnusedIndex(masked));
-    const StoreWriteLock lock(storeMutex());
     storeItemPicture(listsOf(store).usedAppimages, apparaatOf(store, room, app).Afbeelding, std::move(masked));
 }
 
@@ -65,7 +88,6 @@ void setCatalogueCustomPicture(TLoadSave& store, Catalogue catalogue, int positi
     Picture custom = picture;
     custom.setBitDepth(24);
     const int transparent = Bitmap24UnusedIndex(custom);
-    const StoreWriteLock lock(storeMutex());
     StorePictureLists& lists = listsOf(store);
     (catalogue == Catalogue::Ruimte ? lists.ruimteimages : lists.appimages)
         .replaceMasked(position, std::move(custom), transparent);
@@ -73,7 +95,6 @@ void setCatalogueCustomPicture(TLoadSave& store, Catalogue catalogue, int positi
 
 bool setApparaatCustomPicture(TLoadSave& store, int room, int app, const Picture& customPicture)
 {
-    const StoreWriteLock lock(storeMutex());
     const int afbeelding = apparaatOf(store, room, app).Afbeelding;
     if (afbeelding == -1)
         return false;
@@ -81,19 +102,19 @@ bool setApparaatCustomPicture(TLoadSave& store, int room, int app, const Picture
     return true;
 }
 
-QByteArray apparaatPictureBmp(const TLoadSave& store, int room, int app)
+Picture apparaatPicture(const TLoadSave& store, int room, int app)
 {
     checkIndex(room, nrofRuimtes, "room");
     checkIndex(app, nrofApparaten, "appliance");
-    Picture picture;
-    int afbeelding = -1;
-    {
-        const StoreReadLock lock(storeMutex());
-        afbeelding = store.Ruimtes[room].Apparaten[app].Afbeelding;
-        picture = listsOf(store).usedAppimages.at(afbeelding);
-    }
+    const int afbeelding = store.Ruimtes[room].Apparaten[app].Afbeelding;
+    Picture picture = listsOf(store).usedAppimages.at(afbeelding);
     if (picture.isNull())
         throw PictureError(
             QStringLiteral("Picture number %1 is not in the appliance picture list").arg(afbeelding).toStdString());
-    return encodeBmp(picture);
+    return picture;
+}
+
+QByteArray apparaatPictureBmp(const TLoadSave& store, int room, int app)
+{
+    return encodeBmp(apparaatPicture(store, room, app));
 }

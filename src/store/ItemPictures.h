@@ -4,15 +4,26 @@
 
 #include <QByteArray>
 
+class PictureList;
 class TLoadSave;
 
 // Changing the pictures of rooms, appliances and catalogues in the store.
-// Each function takes the store lock itself (StoreWriteLock to change,
-// StoreReadLock to export), so call them without holding it. Pictures are
-// 130 x 80; any other size, or an index outside 0..15, throws PictureError,
-// as does a store without StorePictureLists.
+// They work on the store they are handed: call them inside the store's
+// write (or, for reading, read) together with the rest of the edit. Pictures
+// are 130 x 80; any other size, or an index outside 0..15, throws
+// PictureError, as does a store without StorePictureLists.
 
 enum class Catalogue { Ruimte, Apparaat };
+
+// The four lists by name. Screens name the list they show and look it up in
+// the store in use each time: a re-created store has lists of its own.
+enum class PictureListId { RuimteCatalogue, ApparaatCatalogue, RuimteItems, ApparaatItems };
+// The list in `store`; null when the store keeps no StorePictureLists.
+const PictureList* pictureList(const TLoadSave& store, PictureListId id);
+// A copy of entry `position` (a null picture when there is none).
+Picture pictureListEntry(const TLoadSave& store, PictureListId id, int position);
+// The number of entries (0 without picture lists).
+int pictureListCount(const TLoadSave& store, PictureListId id);
 
 // The room's picture, stored without mask: appended to usedRuimteimages and
 // the room's Afbeelding set to its index when the room has none (-1, or an
@@ -36,6 +47,8 @@ void setCatalogueCustomPicture(TLoadSave& store, Catalogue catalogue, int positi
 // throws PictureError when that number is not in the list.
 bool setApparaatCustomPicture(TLoadSave& store, int room, int app, const Picture& customPicture);
 
-// The appliance's entry of usedAppimages as a 24-bit BMP file's bytes;
-// throws PictureError when the appliance has no picture in the list.
+// The appliance's entry of usedAppimages; throws PictureError when the
+// appliance has no picture in the list.
+Picture apparaatPicture(const TLoadSave& store, int room, int app);
+// The same as a 24-bit BMP file's bytes.
 QByteArray apparaatPictureBmp(const TLoadSave& store, int room, int app);

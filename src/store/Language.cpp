@@ -25,7 +25,7 @@ QString gettext(TextRow row, int language)
 
 int currentLanguage()
 {
-    const TLoadSave* store = TLoadSave::existing();
+    const auto store = TLoadSave::existing();
     return store ? store->GetLanguage() : defaultLanguage;
 }
 

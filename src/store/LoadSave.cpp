@@ -6,20 +6,32 @@
 #include "ProgramFolder.h"
 #include "RecordCodec.h"
 #include "StoreError.h"
-#include "StoreLock.h"
 #include "StorePictureLists.h"
 
 #include <QDir>
 
 #include <algorithm>
+#include <atomic>
+#include <map>
 #include <mutex>
+#include <vector>
 
 namespace {
 
 std::mutex instanceMutex;
-std::unique_ptr<TLoadSave> LoadSaveInstance;
+std::shared_ptr<TLoadSave> LoadSaveInstance;
 QString configuredFolder;
 PictureListsFactory pictureListsFactory;
+
+std::mutex listenersMutex;
+std::map<int, std::function<void()>> replacedListeners;
+int lastListenerId = 0;
+
+// The caller holds instanceMutex.
+QString configuredOrProgramFolder()
+{
+    return configuredFolder.isEmpty() ? programFolder() : configuredFolder;
+}
 
 auto* bytes(QByteArray& block)
 {
@@ -74,35 +86,71 @@ ProgAktiePtr fromRecord(const ProgAktieRecord& r)
 
 } // namespace
 
-TLoadSave* TLoadSave::instance()
+std::shared_ptr<TLoadSave> TLoadSave::instance()
 {
     std::lock_guard lock(instanceMutex);
     if (!LoadSaveInstance)
-        LoadSaveInstance = std::make_unique<TLoadSave>(dataFolder());
-    return LoadSaveInstance.get();
+        LoadSaveInstance = std::make_shared<TLoadSave>(configuredOrProgramFolder());
+    return LoadSaveInstance;
 }
 
-TLoadSave* TLoadSave::recreate()
+std::shared_ptr<TLoadSave> TLoadSave::recreate()
 {
+    // Loaded beside the one in use: a damaged file leaves that one in place,
+    // and readers of the old one never see it destroyed under them.
+    auto fresh = std::make_shared<TLoadSave>(dataFolder());
+    std::shared_ptr<TLoadSave> old;
     {
         std::lock_guard lock(instanceMutex);
-        // The old store is gone even when loading the new one fails; the
-        // next instance() call then tries to load again.
-        LoadSaveInstance.reset();
+        old = std::exchange(LoadSaveInstance, fresh);
     }
-    return instance();
+    // Copied, so that a listener may subscribe or end its subscription.
+    std::vector<std::function<void()>> listeners;
+    {
+        std::lock_guard lock(listenersMutex);
+        for (const auto& entry : replacedListeners)
+            listeners.push_back(entry.second);
+    }
+    for (const auto& listener : listeners)
+        listener();
+    return fresh;
 }
 
-TLoadSave* TLoadSave::existing()
+std::shared_ptr<TLoadSave> TLoadSave::existing()
 {
     std::lock_guard lock(instanceMutex);
-    return LoadSaveInstance.get();
+    return LoadSaveInstance;
 }
 
 void TLoadSave::destroyInstance()
 {
+    std::shared_ptr<TLoadSave> old;
     std::lock_guard lock(instanceMutex);
-    LoadSaveInstance.reset();
+    old = std::exchange(LoadSaveInstance, nullptr);
+}
+
+TLoadSave::Subscription TLoadSave::onReplaced(std::function<void()> listener)
+{
+    std::lock_guard lock(listenersMutex);
+    const int id = ++lastListenerId;
+    replacedListeners.emplace(id, std::move(listener));
+    return Subscription(id);
+}
+
+TLoadSave::Subscription& TLoadSave::Subscription::operator=(Subscription&& other) noexcept
+{
+    if (this != &other) {
+        Subscription ended(std::exchange(_id, std::exchange(other._id, 0)));
+    }
+    return *this;
+}
+
+TLoadSave::Subscription::~Subscription()
+{
+    if (_id == 0)
+        return;
+    std::lock_guard lock(listenersMutex);
+    replacedListeners.erase(_id);
 }
 
 void TLoadSave::setDataFolder(const QString& folder)
@@ -113,7 +161,8 @@ void TLoadSave::setDataFolder(const QString& folder)
 
 QString TLoadSave::dataFolder()
 {
-    return configuredFolder.isEmpty() ? programFolder() : configuredFolder;
+    std::lock_guard lock(instanceMutex);
+    return configuredOrProgramFolder();
 }
 
 void TLoadSave::setPictureListsFactory(PictureListsFactory factory)
@@ -132,9 +181,24 @@ TLoadSave::TLoadSave(const QString& folder)
 
 TLoadSave::~TLoadSave() = default;
 
-StorePictureLists* TLoadSave::pictures() const
+const StorePictureLists* TLoadSave::pictures() const
+{
+    return dynamic_cast<const StorePictureLists*>(_pictureLists.get());
+}
+
+StorePictureLists* TLoadSave::pictures()
 {
     return dynamic_cast<StorePictureLists*>(_pictureLists.get());
+}
+
+int TLoadSave::GetLanguage() const
+{
+    return std::atomic_ref(const_cast<std::int32_t&>(LanguageRec.Language)).load(std::memory_order_relaxed);
+}
+
+void TLoadSave::SetLanguage(int language)
+{
+    std::atomic_ref(LanguageRec.Language).store(language, std::memory_order_relaxed);
 }
 
 QString TLoadSave::filePath(const QString& name) const
@@ -157,7 +221,7 @@ void TLoadSave::SaveCfg()
 {
     // The web service may change a picture meanwhile; what is written is
     // one consistent state.
-    const StoreReadLock lock(storeMutex());
+    const std::shared_lock lock(_mutex);
     WriteSwitchFile(filePath(switchFileName));
     WriteEnvironmentFile(filePath(environmentFileName));
     WriteLanguageFile(filePath(languageFileName));

@@ -8,24 +8,49 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <utility>
 
 class StorePictureLists;
 
 // The configuration store: rooms, scenes, timer actions, environment,
 // language and picture lists, loaded from the data files in the program
 // folder on first use and written back only by SaveCfg.
+//
+// One rule guards it. The single instance is shared by the GUI thread, the
+// web service's threads and uploads, so its contents are read inside
+// read(fn), for the whole of one consistent view, and changed inside
+// write(fn), for the whole of one user edit. What fn calls (house edits,
+// item pictures, the timer-action lists, nrofactions, the codecs) works on
+// the store it is handed and never locks; only read, write and SaveCfg do.
+// The lock is not recursive: never call read, write or SaveCfg inside fn.
+// A store made for one caller alone (tests, zolvoctl's resave) may be used
+// directly.
+//
+// The single instance is handed out as a shared pointer: recreate() puts a
+// new one in place while whoever holds the old one (a request being
+// answered, an upload) finishes on it.
 class TLoadSave {
 public:
     // The single store, created (and loaded) on the first call. Throws
     // StoreIoError when a data file is damaged; the next call tries again.
-    static TLoadSave* instance();
-    // Destroys the store and loads a new one from the data files.
-    static TLoadSave* recreate();
+    static std::shared_ptr<TLoadSave> instance();
+    // Loads a new store from the data files and puts it in place of the
+    // single one, then tells the listeners of replaced(). When a file is
+    // damaged it throws StoreIoError naming it and the store in use stays.
+    static std::shared_ptr<TLoadSave> recreate();
     // The store if it exists, without creating it.
-    static TLoadSave* existing();
+    static std::shared_ptr<TLoadSave> existing();
     // Drops the store without saving (program end, tests).
     static void destroyInstance();
+
+    // Runs `listener` on the thread that called recreate(), after the new
+    // store is in place, until the returned subscription ends.
+    class Subscription;
+    [[nodiscard]] static Subscription onReplaced(std::function<void()> listener);
 
     // The folder of the data files for stores made from now on; by default
     // the folder of the running executable.
@@ -39,8 +64,21 @@ public:
     TLoadSave(const TLoadSave&) = delete;
     TLoadSave& operator=(const TLoadSave&) = delete;
 
+    // `fn(const TLoadSave&)` under the shared lock; returns what fn returns.
+    template <class Fn> decltype(auto) read(Fn&& fn) const
+    {
+        const std::shared_lock lock(_mutex);
+        return std::forward<Fn>(fn)(*this);
+    }
+    // `fn(TLoadSave&)` under the exclusive lock; returns what fn returns.
+    template <class Fn> decltype(auto) write(Fn&& fn)
+    {
+        const std::unique_lock lock(_mutex);
+        return std::forward<Fn>(fn)(*this);
+    }
+
     void LoadCfg();
-    // Takes the store's read lock: never call it while holding the store lock.
+    // Writes the data files from one consistent state; takes the read lock.
     void SaveCfg();
 
     bool ReadSwitchFile(const QString& fileName);
@@ -54,8 +92,10 @@ public:
     void InitEnvironment();
     void InitLanguage();
 
-    int GetLanguage() const { return LanguageRec.Language; }
-    void SetLanguage(int language) { LanguageRec.Language = language; }
+    // Any thread may ask for the language (every text needs it), so it is
+    // read and set atomically and asking never takes the lock.
+    int GetLanguage() const;
+    void SetLanguage(int language);
 
     int nrofactions(int scene) const;
     bool codeexists(int code) const;
@@ -68,9 +108,10 @@ public:
 
     QString folder() const { return _folder; }
     QString filePath(const QString& name) const;
-    PictureLists* pictureLists() const { return _pictureLists.get(); }
+    PictureLists* pictureLists() { return _pictureLists.get(); }
     // The picture lists when they are the store's own (no other factory set).
-    StorePictureLists* pictures() const;
+    const StorePictureLists* pictures() const;
+    StorePictureLists* pictures();
 
     Ruimte Ruimtes[nrofRuimtes] = {};
     Scene Scenes[nrofScenes] = {};
@@ -79,8 +120,27 @@ public:
     std::unique_ptr<GlobalProgAktieList> GlobalAktieListObject;
 
 private:
+    mutable std::shared_mutex _mutex;
     QString _folder;
     std::unique_ptr<PictureLists> _pictureLists;
+};
+
+class TLoadSave::Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(int id)
+        : _id(id)
+    {
+    }
+    Subscription(Subscription&& other) noexcept
+        : _id(std::exchange(other._id, 0))
+    {
+    }
+    Subscription& operator=(Subscription&& other) noexcept;
+    ~Subscription();
+
+private:
+    int _id = 0;
 };
 
 // File names of the data files in the program folder.

@@ -20,11 +20,9 @@
 // per room or appliance that ever got a picture (its Afbeelding), and only
 // grow.
 //
-// Locking: the lists belong to the store, so they follow StoreLock.h. Hold a
-// StoreReadLock while reading them (drawing, export) and a StoreWriteLock
-// while changing them; the functions of ItemPictures.h take the lock
-// themselves. load() and save() run inside LoadCfg and SaveCfg, under
-// whatever lock their caller holds.
+// Locking: the lists belong to the store and follow its rule (LoadSave.h):
+// read them inside the store's read (drawing, export) and change them inside
+// its write. load() and save() run inside LoadCfg and SaveCfg.
 //
 // Damaged files: a list file that exists but is not a readable list does not
 // stop the store. The file is copied beside the original as

@@ -4,15 +4,14 @@
 #include "Base64Text.h"
 #include "TemporaryFileName.h"
 
+#include "ApplianceActions.h"
+#include "BmpCodec.h"
 #include "Cp1252.h"
 #include "CustomPicture.h"
-#include "HidCtrl.h"
 #include "HouseEdits.h"
 #include "ItemPictures.h"
 #include "Language.h"
 #include "LoadSave.h"
-#include "StoreLock.h"
-#include "Switching.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,13 +79,11 @@ QString boolText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-// Runs `read` on the store under the read lock, so that it sees the store
-// as a whole and never half-changed.
+// Runs `read` on the store in use under its read lock, so that it sees the
+// store as a whole and never half-changed.
 template <class Read> auto readStore(Read read)
 {
-    StoreReadLock lock(storeMutex());
-    const TLoadSave& store = *TLoadSave::instance();
-    return read(store);
+    return TLoadSave::instance()->read(read);
 }
 
 Apparaat applianceAt(std::int32_t aRoom, std::int32_t aApp)
@@ -102,18 +99,19 @@ QString notConnectedText()
 
 // Switching: silent checks, then one Switch request. Whether the report
 // went out is not examined.
-template <class SwitchValueOf>
-TWebserverResponse switchAppliance(std::int32_t aRoom, std::int32_t aApp, SwitchValueOf switchValueOf)
+TWebserverResponse switchAppliance(std::int32_t aRoom, std::int32_t aApp, SwitchCommand command)
 {
     if (const auto error = applianceIndexError(aRoom, aApp))
         return errorOnly(*error);
-    if (!IsZolvoConnected(true))
-        return errorOnly(notConnectedText());
-    const Apparaat apparaat = applianceAt(aRoom, aApp);
+    switch (switchAppliance(*TLoadSave::instance(), aRoom, aApp, command)) {
+    case ActionResult::NotConnected:
+    case ActionResult::OutdatedFirmware: return errorOnly(notConnectedText());
     // The desktop's no-code message is not raised from a service thread:
     // the remote app gets "NOERROR" and nothing is sent.
-    if (IsValidCode(apparaat.Code, true))
-        SwitchAppliance(apparaat.Code, switchValueOf(apparaat));
+    case ActionResult::NoCode:
+    case ActionResult::BadIndex:
+    case ActionResult::Sent: break;
+    }
     return noError();
 }
 
@@ -221,10 +219,7 @@ TWebserverResponse Tvantlo::getappcode(std::int32_t aRoom, std::int32_t aApp)
 
 TWebserverResponse Tvantlo::dimapp(std::int32_t aRoom, std::int32_t aApp, std::int32_t dimstand)
 {
-    // 2 x dimstand + 1 in its low 8 bits, computed unsigned so that no
-    // dimstand a client sends can overflow.
-    const auto value = static_cast<std::uint8_t>((2u * static_cast<std::uint32_t>(dimstand) + 1u) & 0xFFu);
-    return switchAppliance(aRoom, aApp, [value](const Apparaat&) { return value; });
+    return switchAppliance(aRoom, aApp, SwitchCommand::dim(dimstand));
 }
 
 TWebserverResponse Tvantlo::isappdimmable(std::int32_t aRoom, std::int32_t aApp)
@@ -243,12 +238,12 @@ TWebserverResponse Tvantlo::isappoudModel(std::int32_t aRoom, std::int32_t aApp)
 
 TWebserverResponse Tvantlo::apparaatAan(std::int32_t aRoom, std::int32_t aApp)
 {
-    return switchAppliance(aRoom, aApp, [](const Apparaat& a) { return SwitchValue::on(a.OudModel); });
+    return switchAppliance(aRoom, aApp, SwitchCommand::on());
 }
 
 TWebserverResponse Tvantlo::apparaatUit(std::int32_t aRoom, std::int32_t aApp)
 {
-    return switchAppliance(aRoom, aApp, [](const Apparaat& a) { return SwitchValue::off(a.OudModel); });
+    return switchAppliance(aRoom, aApp, SwitchCommand::off());
 }
 
 TWebserverResponse Tvantlo::getAppImage(std::int32_t aRoom, std::int32_t aApp)
@@ -267,8 +262,9 @@ TWebserverResponse Tvantlo::getAppImage(std::int32_t aRoom, std::int32_t aApp)
             return errorOnly(
                 nameIsSafe ? QString::fromLatin1(imageNotFoundText) : *applianceFileNameProblem(target.name));
         // The name ends in ".jpg" though the content is BMP.
+        const Picture listed = readStore([&](const TLoadSave& store) { return apparaatPicture(store, aRoom, aApp); });
         const TemporaryFile bitmap;
-        writeWholeFile(bitmap.path(), apparaatPictureBmp(*TLoadSave::instance(), aRoom, aApp));
+        writeWholeFile(bitmap.path(), encodeBmp(listed));
         return TWebserverResponse {base64Lines(readWholeFile(bitmap.path())), QString::fromLatin1(noErrorText)};
     } catch (const std::exception& e) {
         return errorOnly(QString::fromUtf8(e.what()));
@@ -293,17 +289,21 @@ TWebserverResponse Tvantlo::sceneActivate(std::int32_t aScene)
 {
     if (const auto error = sceneIndexError(aScene))
         return errorOnly(*error);
-    if (!IsZolvoConnected(true))
-        return errorOnly(notConnectedText());
     // Neither checked for being in use nor uploaded first: the Zolvo runs
     // the scene as it holds it.
-    ExecuteScene(aScene);
+    switch (runScene(*TLoadSave::instance(), aScene, SceneTable::AsHeld)) {
+    case ActionResult::NotConnected:
+    case ActionResult::OutdatedFirmware: return errorOnly(notConnectedText());
+    case ActionResult::NoCode:
+    case ActionResult::BadIndex:
+    case ActionResult::Sent: break;
+    }
     return noError();
 }
 
 TWebserverResponse Tvantlo::apparaatWakeUp(std::int32_t aRoom, std::int32_t aApp)
 {
-    return apparaatAan(aRoom, aApp);
+    return switchAppliance(aRoom, aApp, SwitchCommand::wakeUp());
 }
 
 TWebserverResponse Tvantlo::getwebserverinfo()
@@ -326,8 +326,11 @@ TWebserverResponse Tvantlo::setImage(std::int32_t aRoom, std::int32_t aApp, cons
         replaceCustomFile(target.programFolder, target.name, received.path());
         // ReadCustomPicture decodes by the ".jpg" extension; the list entry
         // is masked with the background colour it chose.
-        if (target.afbeelding != -1)
-            setApparaatCustomPicture(*TLoadSave::instance(), aRoom, aApp, ReadCustomPicture(received.path()));
+        if (target.afbeelding != -1) {
+            const Picture picture = ReadCustomPicture(received.path());
+            TLoadSave::instance()->write(
+                [&](TLoadSave& store) { setApparaatCustomPicture(store, aRoom, aApp, picture); });
+        }
     } catch (const std::exception& e) {
         return errorOnly(QString::fromUtf8(e.what()));
     }

@@ -17,7 +17,7 @@ TEST(StoreConcurrency, OneInstanceAndSafeConversionsAcrossThreads)
     TestFolder folder;
     TLoadSave::setDataFolder(folder.path());
     std::vector<std::thread> threads;
-    std::vector<TLoadSave*> seen(8, nullptr);
+    std::vector<std::shared_ptr<TLoadSave>> seen(8);
     std::atomic<int> wrong {0};
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {
@@ -34,7 +34,7 @@ TEST(StoreConcurrency, OneInstanceAndSafeConversionsAcrossThreads)
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(wrong, 0);
-    for (TLoadSave* store : seen)
+    for (const auto& store : seen)
         EXPECT_EQ(store, seen[0]);
     TLoadSave::destroyInstance();
     TLoadSave::setDataFolder(QString());

@@ -356,13 +356,14 @@ TEST_F(ZolvoDat, SingletonRecreatesAfterAFailedLoad)
     EXPECT_EQ(TLoadSave::existing(), nullptr);
 
     folder.write("zolvo.dat", wholeFile());
-    TLoadSave* store = TLoadSave::instance();
+    const auto store = TLoadSave::instance();
     EXPECT_EQ(toQString(store->Ruimtes[0].Omschrijving), "Keuken");
     EXPECT_EQ(TLoadSave::instance(), store);
 
-    folder.write("zolvo.dat", QByteArray());
+    folder.write("zolvo.dat", QByteArray("\x32\x40", 2));
     EXPECT_THROW(TLoadSave::recreate(), StoreIoError);
-    EXPECT_EQ(TLoadSave::existing(), nullptr) << "the old store is gone";
+    EXPECT_EQ(TLoadSave::existing(), store) << "a damaged file leaves the store in use in place";
+    EXPECT_EQ(toQString(TLoadSave::existing()->Ruimtes[0].Omschrijving), "Keuken");
     TLoadSave::destroyInstance();
     TLoadSave::setDataFolder(QString());
 }

@@ -3,7 +3,6 @@
 // it, through the suds SOAP client.
 #include "LoadSave.h"
 #include "ServedStandInTest.h"
-#include "StoreLock.h"
 #include "TestFolder.h"
 
 #include <QJsonArray>
@@ -96,11 +95,10 @@ TEST_F(SoapOverHttp, WsdlAddressIsTheHostTheClientUsed)
 
 TEST_F(SoapOverHttp, SwitchingCallsReachTheZolvo)
 {
-    {
-        StoreWriteLock lock(storeMutex());
-        store->Ruimtes[1].Apparaten[2].Code = 0x44;
-        store->Ruimtes[1].Apparaten[2].OudModel = true;
-    }
+    store->write([](TLoadSave& s) {
+        s.Ruimtes[1].Apparaten[2].Code = 0x44;
+        s.Ruimtes[1].Apparaten[2].OudModel = true;
+    });
     Poco::Net::HTTPClientSession session("127.0.0.1", host->port());
     device.clearTrace();
     EXPECT_EQ(soapCall(session, "apparaatAan", roomApp(1, 2)).error, "NOERROR");

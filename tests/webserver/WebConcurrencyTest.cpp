@@ -4,7 +4,6 @@
 #include "HttpTestClient.h"
 #include "ServedStandInTest.h"
 #include "SoapTestClient.h"
-#include "StoreLock.h"
 
 #include <gtest/gtest.h>
 
@@ -121,18 +120,12 @@ using WebServiceUnderLoad = ServedStandInTest;
 
 TEST_F(WebServiceUnderLoad, EveryAnswerAndEveryReportIsWholeWhileTheStoreChanges)
 {
-    {
-        StoreWriteLock lock(storeMutex());
-        furnish(*store, houseA);
-    }
+    store->write([](TLoadSave& s) { furnish(s, houseA); });
     device.clearTrace();
     std::atomic<bool> stop {false};
     std::thread editor([&] {
         for (int i = 0; !stop; ++i) {
-            {
-                StoreWriteLock lock(storeMutex());
-                furnish(*store, i % 2 ? houseA : houseB);
-            }
+            store->write([&](TLoadSave& s) { furnish(s, i % 2 ? houseA : houseB); });
             std::this_thread::yield();
         }
     });

@@ -1,10 +1,10 @@
 #include "DeviceVerbs.h"
 
+#include "ApplianceActions.h"
 #include "Communicatie.h"
 #include "HidCtrl.h"
 #include "LoadSave.h"
 #include "MyDevFunctions.h"
-#include "Switching.h"
 #include "UpdateFlash.h"
 
 #include <QCoreApplication>
@@ -18,7 +18,7 @@ namespace {
 // Keeps the link's questions off the screen: zolvoctl reports for itself.
 class ConsoleLinkUi final : public DeviceLinkUi {
 public:
-    void showNotConnected() override {}
+    void showNotConnected() override { }
     void startUpdateTimer() override { outdated = true; }
     void deviceReturnedCurrent() override { returned = true; }
     bool outdated = false;
@@ -48,8 +48,9 @@ public:
             return false;
         }
         if (need == Need::Current && _ui.outdated) {
-            std::fprintf(stderr, "zolvoctl: the Zolvo runs firmware %s; update it first with \"zolvoctl update-firmware\"\n",
-                         qPrintable(vn));
+            std::fprintf(stderr,
+                "zolvoctl: the Zolvo runs firmware %s; update it first with \"zolvoctl update-firmware\"\n",
+                qPrintable(vn));
             return false;
         }
         if (need == Need::Outdated && !_ui.outdated) {
@@ -59,13 +60,27 @@ public:
         return true;
     }
 
+    // The exit code of an action: 0 when sent; otherwise 1, and what kept
+    // it from the Zolvo is said as ready() says it.
+    int report(ActionResult result) const
+    {
+        switch (result) {
+        case ActionResult::Sent: return 0;
+        case ActionResult::NotConnected:
+        case ActionResult::OutdatedFirmware: ready(Need::Current); break;
+        case ActionResult::NoCode:
+        case ActionResult::BadIndex: break;
+        }
+        return 1;
+    }
+
     TLoadSave& store() { return *_store; }
     ConsoleLinkUi& ui() { return _ui; }
 
 private:
     std::unique_ptr<HidTransport> _transport;
     ConsoleLinkUi _ui;
-    TLoadSave* _store = nullptr;
+    std::shared_ptr<TLoadSave> _store;
 };
 
 bool parseIndex(const QString& text, int low, int high, const char* what, int& value)
@@ -84,7 +99,7 @@ public:
     void setCaption(const QString& text) override { std::printf("%s\n", qPrintable(text)); }
     void setLabel1(const QString& text) override { line(text); }
     void setLabel2(const QString& text) override { line(text); }
-    void showGauge(bool) override {}
+    void showGauge(bool) override { }
     void setGaugeMax(int maximum) override { _maximum = maximum; }
     void setGaugeProgress(int progress) override
     {
@@ -92,13 +107,13 @@ public:
             std::printf("\r%3d%%", progress * 100 / _maximum);
         std::fflush(stdout);
     }
-    void enableQuit(bool) override {}
+    void enableQuit(bool) override { }
     void errorBox(const QString& text) override
     {
         failed = true;
         std::fprintf(stderr, "\nzolvoctl: %s\n", qPrintable(text));
     }
-    void repaint() override {}
+    void repaint() override { }
     bool failed = false;
 
 private:
@@ -148,18 +163,13 @@ int switchVerb(const QString& dir, const QStringList& args)
         (dim && !parseIndex(args[3], 1, 16, "the dim level", level)))
         return 2;
     Session session(dir);
-    if (!session.ready(Need::Current))
-        return 1;
-    const Apparaat& a = session.store().Ruimtes[ruimte].Apparaten[apparaat];
-    if (a.Code == -1) {
+    const SwitchCommand command = dim    ? SwitchCommand::dim(level)
+        : args[2] == QLatin1String("on") ? SwitchCommand::on()
+                                         : SwitchCommand::off();
+    const ActionResult result = switchAppliance(session.store(), ruimte, apparaat, command);
+    if (result == ActionResult::NoCode)
         std::fprintf(stderr, "zolvoctl: room %d appliance %d has no code\n", ruimte, apparaat);
-        return 1;
-    }
-    const std::uint8_t value = dim ? SwitchValue::dim(level)
-                                   : (args[2] == QLatin1String("on") ? SwitchValue::on(a.OudModel)
-                                                                     : SwitchValue::off(a.OudModel));
-    SwitchAppliance(a.Code, value);
-    return 0;
+    return session.report(result);
 }
 
 int sceneVerb(const QString& dir, const QStringList& args)
@@ -172,13 +182,8 @@ int sceneVerb(const QString& dir, const QStringList& args)
     if (!parseIndex(args[0], 0, 15, "the scene", scene))
         return 2;
     Session session(dir);
-    if (!session.ready(Need::Current))
-        return 1;
     // As the scenes overview does: the device gets the current scenes first.
-    TCommunicatie communicatie(session.store());
-    communicatie.SendScenes();
-    communicatie.executeScenes(scene);
-    return 0;
+    return session.report(runScene(session.store(), scene, SceneTable::UpToDateFirst));
 }
 
 int updateFirmwareVerb(const QString& dir)

@@ -1,5 +1,6 @@
 #include "AppUIHandler.h"
 
+#include "ActionMessages.h"
 #include "Cp1252.h"
 #include "HouseEdits.h"
 #include "ItemPictures.h"
@@ -8,9 +9,7 @@
 #include "RuimteAppHandler.h"
 #include "RuimteAppSelHandler.h"
 #include "RuimteApparaat.h"
-#include "StoreLock.h"
 #include "StorePictureLists.h"
-#include "Switching.h"
 #include "TileFilling.h"
 #include "Utilities.h"
 
@@ -18,24 +17,9 @@
 
 namespace {
 
-TLoadSave& store()
+std::shared_ptr<TLoadSave> store()
 {
-    return *TLoadSave::instance();
-}
-
-std::uint8_t onValue(const Apparaat& apparaat)
-{
-    return SwitchValue::on(apparaat.OudModel);
-}
-
-std::uint8_t offValue(const Apparaat& apparaat)
-{
-    return SwitchValue::off(apparaat.OudModel);
-}
-
-std::uint8_t dimValue(const Apparaat& apparaat)
-{
-    return SwitchValue::dim(apparaat.Dimstand);
+    return TLoadSave::instance();
 }
 
 } // namespace
@@ -60,9 +44,6 @@ TAppUIHandler::~TAppUIHandler() = default;
 
 void TAppUIHandler::initImages()
 {
-    StorePictureLists* lists = store().pictures();
-    _32Images = lists ? &lists->appimages : nullptr;
-    _usedImages = lists ? &lists->usedAppimages : nullptr;
     initApp(0);
 }
 
@@ -86,8 +67,7 @@ void TAppUIHandler::initApp(int aRuimteIndex)
 
 bool TAppUIHandler::roomDefined() const
 {
-    const StoreReadLock lock(storeMutex());
-    return store().Ruimtes[_ruimteIndex].Afbeelding != -1;
+    return store()->read([this](const TLoadSave& s) { return s.Ruimtes[_ruimteIndex].Afbeelding != -1; });
 }
 
 bool TAppUIHandler::validClick(QObject* Sender)
@@ -103,22 +83,23 @@ void TAppUIHandler::fillClicked(QObject* Sender)
 
 int TAppUIHandler::definedCount() const
 {
-    const StoreReadLock lock(storeMutex());
-    return leadingSlotsInUse(store().Ruimtes[_ruimteIndex].Apparaten);
+    return store()->read([this](const TLoadSave& s) { return leadingSlotsInUse(s.Ruimtes[_ruimteIndex].Apparaten); });
 }
 
 void TAppUIHandler::fill(int anIndex)
 {
-    const StoreReadLock lock(storeMutex());
-    const Ruimte& ruimte = store().Ruimtes[_ruimteIndex];
-    const int count = leadingSlotsInUse(ruimte.Apparaten);
-    for (int p = 0; p < tileCount(); ++p) {
-        const int i = anIndex + p;
-        if (i >= 0 && i < count)
-            showOnTile(tile(p), ruimte.Apparaten[i], _usedImages);
-        else
-            clearTile(tile(p));
-    }
+    store()->read([&](const TLoadSave& s) {
+        const Ruimte& ruimte = s.Ruimtes[_ruimteIndex];
+        const int count = leadingSlotsInUse(ruimte.Apparaten);
+        const PictureList* itemPictures = pictureList(s, PictureListId::ApparaatItems);
+        for (int p = 0; p < tileCount(); ++p) {
+            const int i = anIndex + p;
+            if (i >= 0 && i < count)
+                showOnTile(tile(p), ruimte.Apparaten[i], itemPictures);
+            else
+                clearTile(tile(p));
+        }
+    });
 }
 
 int TAppUIHandler::selectedSlot() const
@@ -128,8 +109,8 @@ int TAppUIHandler::selectedSlot() const
 
 Apparaat TAppUIHandler::selected() const
 {
-    const StoreReadLock lock(storeMutex());
-    return store().Ruimtes[_ruimteIndex].Apparaten[selectedSlot()];
+    const int a = selectedSlot();
+    return store()->read([&](const TLoadSave& s) { return s.Ruimtes[_ruimteIndex].Apparaten[a]; });
 }
 
 void TAppUIHandler::updateButtons()
@@ -166,16 +147,17 @@ void TAppUIHandler::callBack(
     if (anImageIndex == -1) {
         deleteItem(a);
     } else {
-        if (newSelected)
-            giveApparaatPicture(store(), _ruimteIndex, a, catalogueEntry(_32Images, anImageIndex));
-        {
-            const StoreWriteLock lock(storeMutex());
-            Apparaat& apparaat = store().Ruimtes[_ruimteIndex].Apparaten[a];
+        // One write: a remote app sees the appliance before or after the edit, never between.
+        store()->write([&](TLoadSave& s) {
+            if (newSelected)
+                giveApparaatPicture(
+                    s, _ruimteIndex, a, pictureListEntry(s, PictureListId::ApparaatCatalogue, anImageIndex));
+            Apparaat& apparaat = s.Ruimtes[_ruimteIndex].Apparaten[a];
             setShortString(apparaat.Omschrijving, anOmschrijving.left(30));
             apparaat.Dimmer = aDimbaar;
             apparaat.OudModel = anOudModel;
             apparaat.Code = aCode;
-        }
+        });
         setIndicator(pageOrZero());
     }
     updateButtons();
@@ -183,50 +165,41 @@ void TAppUIHandler::callBack(
 
 void TAppUIHandler::deleteItem(int index)
 {
-    {
-        const StoreWriteLock lock(storeMutex());
-        deleteApparaat(store(), _ruimteIndex, index);
-    }
+    store()->write([&](TLoadSave& s) { deleteApparaat(s, _ruimteIndex, index); });
     setIndicator(pageOrZero());
 }
 
-void TAppUIHandler::switchSelected(std::uint8_t (*value)(const Apparaat&))
+void TAppUIHandler::switchSelected(SwitchCommand command)
 {
-    if (!TUtilities::IsZolvoConnected(false))
-        return;
-    const Apparaat apparaat = selected();
-    if (!TUtilities::IsValidCode(apparaat.Code, false))
-        return;
-    SwitchAppliance(apparaat.Code, value(apparaat));
+    reportActionResult(switchAppliance(*store(), _ruimteIndex, selectedSlot(), command));
 }
 
 void TAppUIHandler::ButOnClick()
 {
-    switchSelected(onValue);
+    switchSelected(SwitchCommand::on());
 }
 
 void TAppUIHandler::ButOffClick()
 {
-    switchSelected(offValue);
+    switchSelected(SwitchCommand::off());
 }
 
 void TAppUIHandler::ButDimmerClick()
 {
-    switchSelected(dimValue);
+    switchSelected(SwitchCommand::dim(selected().Dimstand));
 }
 
 void TAppUIHandler::stepDimstand(int step)
 {
     if (!TUtilities::IsZolvoConnected(false))
         return;
-    int level = 0;
-    {
-        const StoreWriteLock lock(storeMutex());
-        Apparaat& apparaat = store().Ruimtes[_ruimteIndex].Apparaten[selectedSlot()];
+    const int a = selectedSlot();
+    const int level = store()->write([&](TLoadSave& s) {
+        Apparaat& apparaat = s.Ruimtes[_ruimteIndex].Apparaten[a];
         // A level outside 1..16 from a damaged file is brought back into range first.
         apparaat.Dimstand = std::clamp(std::clamp(apparaat.Dimstand, 1, 16) + step, 1, 16);
-        level = apparaat.Dimstand;
-    }
+        return apparaat.Dimstand;
+    });
     _btnHandler.SetDimstand(level);
     ButDimmerClick();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplianceActions.h"
 #include "Records.h"
 #include "RuimteAppUI.h"
 
@@ -7,7 +8,6 @@
 
 #include <memory>
 
-class PictureList;
 class QWidget;
 class TRuimteAppButHandler;
 class TRuimteAppSelHandler;
@@ -53,17 +53,15 @@ private:
     bool roomDefined() const;
     // The selected appliance's slot, 0..15.
     int selectedSlot() const;
-    // The selected appliance, read under the store lock.
+    // A copy of the selected appliance.
     Apparaat selected() const;
     // The connection and code checks with their messages, then one Switch.
-    void switchSelected(std::uint8_t (*value)(const Apparaat&));
+    void switchSelected(SwitchCommand command);
     void stepDimstand(int step);
 
     TRuimteUIHandler& _RuimteHandler;
     TRuimteApparaat& _frm;
     TRuimteAppButHandler& _btnHandler;
     std::unique_ptr<TRuimteAppSelHandler> _ruimteAppSelHdlr;
-    PictureList* _32Images = nullptr;
-    PictureList* _usedImages = nullptr;
     int _ruimteIndex = 0;
 };

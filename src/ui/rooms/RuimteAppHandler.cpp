@@ -1,6 +1,7 @@
 #include "RuimteAppHandler.h"
 
 #include "AppUIHandler.h"
+#include "BuiltInPictures.h"
 #include "Controls.h"
 #include "Cp1252.h"
 #include "ExitSequence.h"
@@ -11,7 +12,6 @@
 #include "RuimteAppButHandler.h"
 #include "RuimteAppSelHandler.h"
 #include "RuimteApparaat.h"
-#include "StoreLock.h"
 #include "StorePictureLists.h"
 #include "TileFilling.h"
 #include "Utilities.h"
@@ -54,6 +54,13 @@ void TRuimteUIHandler::create(QWidget* aMainParent, QWidget* aButParent)
 
     initImages();
     draw();
+    _apphandler->draw();
+    _apphandler->updateButtons();
+    _storeReplaced = TLoadSave::onReplaced([this] {
+        // The built-in pictures fill the catalogues of a store that has none.
+        fillEmptyCatalogues(*TLoadSave::instance());
+        initImages();
+    });
 }
 
 void TRuimteUIHandler::initLanguage()
@@ -75,9 +82,6 @@ void TRuimteUIHandler::show()
 
 void TRuimteUIHandler::initImages()
 {
-    StorePictureLists* lists = TLoadSave::instance()->pictures();
-    _32Images = lists ? &lists->ruimteimages : nullptr;
-    _usedImages = lists ? &lists->usedRuimteimages : nullptr;
     _apphandler->initImages();
     _indicatorHandler.clearSelection();
     // A page change: selects the first room and shows its appliances.
@@ -92,22 +96,22 @@ void TRuimteUIHandler::extracallBack(bool aReInit)
 
 int TRuimteUIHandler::definedCount() const
 {
-    const StoreReadLock lock(storeMutex());
-    return leadingSlotsInUse(TLoadSave::instance()->Ruimtes);
+    return TLoadSave::instance()->read([](const TLoadSave& store) { return leadingSlotsInUse(store.Ruimtes); });
 }
 
 void TRuimteUIHandler::fill(int anIndex)
 {
-    const StoreReadLock lock(storeMutex());
-    const Ruimte* ruimtes = TLoadSave::instance()->Ruimtes;
-    const int count = leadingSlotsInUse(TLoadSave::instance()->Ruimtes);
-    for (int p = 0; p < tileCount(); ++p) {
-        const int i = anIndex + p;
-        if (i >= 0 && i < count)
-            showOnTile(tile(p), ruimtes[i], _usedImages);
-        else
-            clearTile(tile(p));
-    }
+    TLoadSave::instance()->read([&](const TLoadSave& store) {
+        const int count = leadingSlotsInUse(store.Ruimtes);
+        const PictureList* itemPictures = pictureList(store, PictureListId::RuimteItems);
+        for (int p = 0; p < tileCount(); ++p) {
+            const int i = anIndex + p;
+            if (i >= 0 && i < count)
+                showOnTile(tile(p), store.Ruimtes[i], itemPictures);
+            else
+                clearTile(tile(p));
+        }
+    });
 }
 
 void TRuimteUIHandler::fillClicked(QObject* Sender)
@@ -122,11 +126,7 @@ void TRuimteUIHandler::fillDblClicked(QObject* Sender)
     if (!validClick(Sender))
         return;
     const int r = AbsSelectedIndex();
-    Ruimte ruimte;
-    {
-        const StoreReadLock lock(storeMutex());
-        ruimte = TLoadSave::instance()->Ruimtes[r];
-    }
+    const Ruimte ruimte = TLoadSave::instance()->read([r](const TLoadSave& store) { return store.Ruimtes[r]; });
     const bool withoutAppliances = leadingSlotsInUse(ruimte.Apparaten) == 0;
     _ruimteAppSelHdlr->show(toQString(ruimte.Omschrijving), ruimte.Afbeelding, false, withoutAppliances, false, -1,
         [this](const QString& name, int image, bool newSelected, bool dimbaar, bool oudModel, int code) {
@@ -141,24 +141,26 @@ void TRuimteUIHandler::callBack(const QString& anOmschrijving, int anImageIndex,
         deleteItem(r);
         return;
     }
-    TLoadSave& store = *TLoadSave::instance();
-    if (newSelected)
-        giveRuimtePicture(store, r, catalogueEntry(_32Images, anImageIndex));
-    {
-        const StoreWriteLock lock(storeMutex());
+    // The name and the picture change together: a remote app never sees half of the edit.
+    const bool wasDefined = TLoadSave::instance()->write([&](TLoadSave& store) {
+        const bool defined = store.Ruimtes[r].Afbeelding != -1;
+        if (newSelected)
+            giveRuimtePicture(store, r, pictureListEntry(store, PictureListId::RuimteCatalogue, anImageIndex));
         setShortString(store.Ruimtes[r].Omschrijving, anOmschrijving.left(30));
-    }
+        return defined;
+    });
     setIndicator(pageOrZero());
-    // A room that has just got its picture takes appliances from now on.
-    _apphandler->initApp(r);
+    // A room that has just got its picture takes appliances from now on; the
+    // appliances of a room that had one stay on their page.
+    if (!wasDefined)
+        _apphandler->initApp(r);
+    else
+        _apphandler->updateButtons();
 }
 
 void TRuimteUIHandler::deleteItem(int index)
 {
-    {
-        const StoreWriteLock lock(storeMutex());
-        deleteRuimte(*TLoadSave::instance(), index);
-    }
+    TLoadSave::instance()->write([index](TLoadSave& store) { deleteRuimte(store, index); });
     setIndicator(pageOrZero());
     _apphandler->initApp(AbsSelectedIndex());
 }

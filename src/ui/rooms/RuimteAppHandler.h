@@ -1,11 +1,11 @@
 #pragma once
 
 #include "BaseForm.h"
+#include "LoadSave.h"
 #include "RuimteAppUI.h"
 
 #include <memory>
 
-class PictureList;
 class QWidget;
 class TAppUIHandler;
 class TRuimteAppButHandler;
@@ -25,8 +25,8 @@ public:
     // Does nothing: the screen stays underneath every other screen.
     void hide() { }
     void initLanguage();
-    // Takes the store's (possibly new) picture lists for both grids and
-    // returns to page 0 with the first room selected.
+    // Shows the store's (possibly new) pictures in both grids and returns to
+    // page 0 with the first room selected.
     void initImages();
     // The settings screen closed; after loading a backup it asks to start over.
     void extracallBack(bool aReInit);
@@ -55,6 +55,6 @@ private:
     std::unique_ptr<TRuimteAppButHandler> _btnHandler;
     std::unique_ptr<TRuimteAppSelHandler> _ruimteAppSelHdlr;
     std::unique_ptr<TAppUIHandler> _apphandler;
-    PictureList* _32Images = nullptr;
-    PictureList* _usedImages = nullptr;
+    // A re-created store is shown afresh.
+    TLoadSave::Subscription _storeReplaced;
 };

@@ -12,7 +12,6 @@
 #include "PictureImage.h"
 #include "RuimteAppSel.h"
 #include "RuimteAppSelButHandler.h"
-#include "StoreLock.h"
 #include "StorePictureLists.h"
 #include "Switching.h"
 #include "Utilities.h"
@@ -24,15 +23,14 @@
 
 namespace {
 
-TLoadSave& store()
+std::shared_ptr<TLoadSave> store()
 {
-    return *TLoadSave::instance();
+    return TLoadSave::instance();
 }
 
 int firstFreeCode()
 {
-    const StoreReadLock lock(storeMutex());
-    return store().getfirstfreecode();
+    return store()->read([](const TLoadSave& s) { return s.getfirstfreecode(); });
 }
 
 // The picker's cancel and OK: a column of its own on the same host.
@@ -69,7 +67,7 @@ TRuimteAppSelHandler::TRuimteAppSelHandler(bool anIsRuimte, QWidget* aButParent,
     btnHandler->hide();
     indicatorHandler.create(picturesPerPage, [this](QObject* sender) { clickPageIndicator(sender); });
     imageHandler->create(aMainParent, pickerButtons(aButParent));
-    fillEmptyCatalogues(store());
+    fillEmptyCatalogues(*store());
 }
 
 TfrmRuimteAppSel& TRuimteAppSelHandler::form()
@@ -118,23 +116,19 @@ void TRuimteAppSelHandler::buildForm()
 
 TRuimteAppSelHandler::~TRuimteAppSelHandler() = default;
 
-void TRuimteAppSelHandler::takePictureLists()
+PictureListId TRuimteAppSelHandler::catalogueId() const
 {
-    StorePictureLists* lists = store().pictures();
-    if (!lists) {
-        _32Images = usedImages = nullptr;
-        return;
-    }
-    _32Images = _IsRuimte ? &lists->ruimteimages : &lists->appimages;
-    usedImages = _IsRuimte ? &lists->usedRuimteimages : &lists->usedAppimages;
+    return _IsRuimte ? PictureListId::RuimteCatalogue : PictureListId::ApparaatCatalogue;
+}
+
+int TRuimteAppSelHandler::catalogueCount() const
+{
+    return store()->read([this](const TLoadSave& s) { return pictureListCount(s, catalogueId()); });
 }
 
 QImage TRuimteAppSelHandler::cataloguePicture(int position) const
 {
-    const StoreReadLock lock(storeMutex());
-    if (!_32Images || position < 0 || position >= _32Images->count())
-        return {};
-    return toQImage(_32Images->at(position));
+    return toQImage(store()->read([&](const TLoadSave& s) { return pictureListEntry(s, catalogueId(), position); }));
 }
 
 void TRuimteAppSelHandler::setPics(int page)
@@ -147,18 +141,10 @@ void TRuimteAppSelHandler::show(const QString& anOmschrijving, int anImageIndex,
     bool anOudModel, int aCode, RuimteAppSelCallBack aCallBack)
 {
     TfrmRuimteAppSel& f = form();
-    const EnvironmentRecord environment = [] {
-        const StoreReadLock lock(storeMutex());
-        return store().Environment;
-    }();
+    const EnvironmentRecord environment = store()->read([](const TLoadSave& s) { return s.Environment; });
     f.pnlAfbeeldingen->setToolTip(environment.showHints ? gettext(txtRAselHint) : QString());
 
-    takePictureLists();
-    const int catalogueCount = [this] {
-        const StoreReadLock lock(storeMutex());
-        return _32Images ? _32Images->count() : 0;
-    }();
-    indicatorHandler.setIndicator(0, catalogueCount);
+    indicatorHandler.setIndicator(0, catalogueCount());
     setPics(0);
 
     _callBack = std::move(aCallBack);
@@ -170,13 +156,10 @@ void TRuimteAppSelHandler::show(const QString& anOmschrijving, int anImageIndex,
     f.pnlPanel1->setParent(_parent);
     f.pnlPanel1->move(0, 0);
 
-    QImage preview;
-    if (anImageIndex != -1) {
-        const StoreReadLock lock(storeMutex());
-        if (usedImages && anImageIndex < usedImages->count())
-            preview = toQImage(usedImages->at(anImageIndex));
-    }
-    f.imageSelected->setPicture(preview);
+    const PictureListId items = _IsRuimte ? PictureListId::RuimteItems : PictureListId::ApparaatItems;
+    f.imageSelected->setPicture(anImageIndex == -1
+            ? QImage()
+            : toQImage(store()->read([&](const TLoadSave& s) { return pictureListEntry(s, items, anImageIndex); })));
     f.edtOmschrijving->setText(anOmschrijving);
     f.LR1->setText(anOmschrijving);
 
@@ -261,8 +244,9 @@ void TRuimteAppSelHandler::doubleClicked(QObject* Sender)
 void TRuimteAppSelHandler::HandleSelectedImage(const Picture& aBitmap)
 {
     try {
-        setCatalogueCustomPicture(
-            store(), _IsRuimte ? Catalogue::Ruimte : Catalogue::Apparaat, _selectedImage, aBitmap);
+        store()->write([&](TLoadSave& s) {
+            setCatalogueCustomPicture(s, _IsRuimte ? Catalogue::Ruimte : Catalogue::Apparaat, _selectedImage, aBitmap);
+        });
     } catch (const PictureError& error) {
         showErrorBox(nullptr, QString::fromStdString(error.what()));
         return;
@@ -275,11 +259,7 @@ void TRuimteAppSelHandler::HandleSelectedImage(const Picture& aBitmap)
 void TRuimteAppSelHandler::clickPageIndicator(QObject* Sender)
 {
     const int page = TUtilities::getTag(Sender);
-    const int catalogueCount = [this] {
-        const StoreReadLock lock(storeMutex());
-        return _32Images ? _32Images->count() : 0;
-    }();
-    indicatorHandler.setIndicator(page, catalogueCount);
+    indicatorHandler.setIndicator(page, catalogueCount());
     setPics(page);
 }
 

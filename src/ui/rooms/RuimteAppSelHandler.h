@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IndicatorHandler.h"
+#include "ItemPictures.h"
 #include "Picture.h"
 
 #include <QColor>
@@ -10,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class PictureList;
 class QObject;
 class QWidget;
 class TfrmRuimteAppSel;
@@ -73,7 +73,8 @@ public:
 
 private:
     void buildForm();
-    void takePictureLists();
+    PictureListId catalogueId() const;
+    int catalogueCount() const;
     void setPics(int page);
     void showChoice(bool yes, QObject* yesPicture, QObject* noPicture);
     void applyCodeSchijf(bool yes);
@@ -90,8 +91,6 @@ private:
     std::unique_ptr<TRuimteAppSelButHandler> btnHandler;
     std::unique_ptr<TImagePickerHandler> imageHandler;
     TIndicatorHandler indicatorHandler;
-    PictureList* _32Images = nullptr;
-    PictureList* usedImages = nullptr;
     int _selectedImage = -1;
     bool _newSelected = false;
     bool _Dimbaar = false;

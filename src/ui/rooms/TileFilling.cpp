@@ -5,7 +5,6 @@
 #include "PictureImage.h"
 #include "PictureList.h"
 #include "RuimteAppUI.h"
-#include "StoreLock.h"
 
 namespace {
 
@@ -34,10 +33,4 @@ void clearTile(TRuimteAppUI& tile)
 {
     tile.lbl->clear();
     tile.image->setPicture(QImage());
-}
-
-Picture catalogueEntry(const PictureList* catalogue, int position)
-{
-    const StoreReadLock lock(storeMutex());
-    return catalogue ? catalogue->at(position) : Picture();
 }

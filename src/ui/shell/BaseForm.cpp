@@ -11,7 +11,6 @@
 #include "LoadSave.h"
 #include "MyDevFunctions.h"
 #include "Outline.h"
-#include "StoreLock.h"
 #include "StorePictureLists.h"
 #include "UpdateDialog.h"
 
@@ -94,10 +93,8 @@ TMainForm::TMainForm(MainFormSettings settings)
     FormCreate();
 
     // Dutch users see the program without the brand logo.
-    if (TLoadSave* store = TLoadSave::existing()) {
-        const StoreReadLock lock(storeMutex());
-        imgBrandLogo->setVisible(store->LanguageRec.Language != 0);
-    }
+    if (const auto store = TLoadSave::existing())
+        imgBrandLogo->setVisible(store->GetLanguage() != 0);
 }
 
 TMainForm::~TMainForm()

@@ -1,9 +1,9 @@
 #include "BuiltInPictures.h"
 
 #include "Artwork.h"
+#include "ItemPictures.h"
 #include "LoadSave.h"
 #include "PictureImage.h"
-#include "StoreLock.h"
 #include "StorePictureLists.h"
 
 #include <QPainter>
@@ -47,26 +47,25 @@ Picture builtInAppliancePicture(int index)
 
 void fillEmptyCatalogues(TLoadSave& store)
 {
-    StorePictureLists* lists = store.pictures();
-    if (!lists)
+    const auto [roomsEmpty, appliancesEmpty] = store.read([](const TLoadSave& s) {
+        return std::pair(pictureListCount(s, PictureListId::RuimteCatalogue) == 0,
+            pictureListCount(s, PictureListId::ApparaatCatalogue) == 0);
+    });
+    if (!store.pictures())
         return;
-    bool roomsEmpty = false, appliancesEmpty = false;
-    {
-        const StoreReadLock lock(storeMutex());
-        roomsEmpty = lists->ruimteimages.count() == 0;
-        appliancesEmpty = lists->appimages.count() == 0;
-    }
-    // Rendered without the write lock: the web service keeps reading meanwhile.
+    // Rendered outside the write: the web service keeps reading meanwhile.
     PictureList rooms, appliances;
     if (roomsEmpty)
         fill(rooms, builtInRoomPicture);
     if (appliancesEmpty)
         fill(appliances, builtInAppliancePicture);
-    const StoreWriteLock lock(storeMutex());
-    if (roomsEmpty && lists->ruimteimages.count() == 0)
-        for (int i = 0; i < rooms.count(); ++i)
-            lists->ruimteimages.append(rooms.at(i));
-    if (appliancesEmpty && lists->appimages.count() == 0)
-        for (int i = 0; i < appliances.count(); ++i)
-            lists->appimages.append(appliances.at(i));
+    store.write([&](TLoadSave& s) {
+        StorePictureLists& lists = *s.pictures();
+        if (roomsEmpty && lists.ruimteimages.count() == 0)
+            for (int i = 0; i < rooms.count(); ++i)
+                lists.ruimteimages.append(rooms.at(i));
+        if (appliancesEmpty && lists.appimages.count() == 0)
+            for (int i = 0; i < appliances.count(); ++i)
+                lists.appimages.append(appliances.at(i));
+    });
 }

@@ -14,7 +14,9 @@
 bool runExitSequence(QWidget* mainWindow)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TLoadSave& store = *TLoadSave::instance();
+    // Held for the whole sequence: the store saved is the one compared and sent.
+    const auto storeInUse = TLoadSave::instance();
+    TLoadSave& store = *storeInUse;
     try {
         store.SaveCfg();
     } catch (const StoreIoError& error) {

@@ -1,7 +1,6 @@
 #include "HintWindow.h"
 
 #include "LoadSave.h"
-#include "StoreLock.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -25,11 +24,8 @@ public:
 
 bool hintsWanted()
 {
-    TLoadSave* store = TLoadSave::existing();
-    if (!store)
-        return true;
-    const StoreReadLock lock(storeMutex());
-    return store->Environment.showHints;
+    const auto store = TLoadSave::existing();
+    return !store || store->read([](const TLoadSave& s) { return s.Environment.showHints; });
 }
 
 } // namespace

@@ -98,7 +98,7 @@ protected:
     }
 
     QTemporaryDir folder;
-    TLoadSave* store = nullptr;
+    std::shared_ptr<TLoadSave> store;
     VirtualZolvo device {builtInFlash()};
     VirtualZolvoServer server {device, folder.filePath("zolvo.sock").toStdString()};
     VirtualTransport transport {folder.filePath("zolvo.sock").toStdString()};

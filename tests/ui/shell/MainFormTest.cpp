@@ -6,7 +6,6 @@
 #include "Language.h"
 #include "LoadSave.h"
 #include "MyDevFunctions.h"
-#include "StoreLock.h"
 
 #include <QHelpEvent>
 #include <QTcpServer>
@@ -80,10 +79,7 @@ TEST_F(MainForm, WindowGeometryAndRoundedOutline)
 TEST_F(MainForm, BrandLogoIsHiddenInDutchOnly)
 {
     for (const int language : {0, 1, 2, 10}) {
-        {
-            const StoreWriteLock lock(storeMutex());
-            store->LanguageRec.Language = language;
-        }
+        store->write([&](TLoadSave& s) { s.SetLanguage(language); });
         startMainForm(settings());
         form->show();
         EXPECT_EQ(form->brandLogo()->isVisible(), language != 0) << language;
@@ -221,10 +217,7 @@ TEST_F(MainForm, HintsFollowTheUsersSetting)
         return QToolTip::isVisible() && QToolTip::text() == QStringLiteral("a hint");
     };
     for (const bool showHints : {true, false}) {
-        {
-            const StoreWriteLock lock(storeMutex());
-            store->Environment.showHints = showHints;
-        }
+        store->write([&](TLoadSave& s) { s.Environment.showHints = showHints; });
         QToolTip::hideText();
         ASSERT_TRUE(processEventsUntil([] { return !QToolTip::isVisible(); }));
         EXPECT_EQ(hover(), showHints) << showHints;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "LoadSave.h"
-#include "StoreLock.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -38,7 +37,7 @@ protected:
     Apparaat& apparaat(int room, int app) { return store->Ruimtes[room].Apparaten[app]; }
 
     QTemporaryDir folder;
-    TLoadSave* store = nullptr;
+    std::shared_ptr<TLoadSave> store;
 
 private:
     QByteArray _oldTmp;

@@ -1,7 +1,0 @@
-#include "StoreLock.h"
-
-std::shared_mutex& storeMutex()
-{
-    static std::shared_mutex mutex;
-    return mutex;
-}
