@@ -75,14 +75,12 @@ ArgumentList callArguments(const OperationInfo& operation, const SoapRequest& ca
 std::string callOperation(const std::string& body)
 {
     const SoapRequest call = parseSoapRequest(body);
+    // The local name alone selects the operation: widely used clients put
+    // the call in the WSDL's target namespace, or in none.
     const OperationInfo* operation = findOperation(call.operation);
     if (!operation)
         throw SoapFault(QStringLiteral("No method named '%1' is supported by interface '%2'")
                             .arg(utf8(call.operation), utf8(interfaceName))
-                            .toStdString());
-    if (call.operationNamespace != interfaceNamespace)
-        throw SoapFault(QStringLiteral("Operation %1 is not in namespace '%2' of interface '%3'")
-                            .arg(utf8(call.operation), utf8(interfaceNamespace), utf8(interfaceName))
                             .toStdString());
     const ArgumentList arguments = callArguments(*operation, call);
     Tvantlo service;

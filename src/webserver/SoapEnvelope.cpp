@@ -54,7 +54,6 @@ public:
             sawCall = true;
             _inCall = true;
             request.operation = localName;
-            request.operationNamespace = uri;
         } else if (_depth == 4 && _inCall) {
             request.children.emplace_back(localName, std::string());
             _inChild = true;

@@ -26,7 +26,6 @@ public:
 // The call as the Body's element carries it (UTF-8 texts).
 struct SoapRequest {
     std::string operation; // local name
-    std::string operationNamespace;
     std::vector<std::pair<std::string, std::string>> children; // local name, text
 };
 

@@ -195,8 +195,6 @@ INSTANTIATE_TEST_SUITE_P(Bodies, CallFaults,
         FaultCase {"operation name in other case",
             envelope("<e:Body><m:GetRoomCount xmlns:m=\"urn:vantloIntf-Ivantlo\"/></e:Body>"),
             "No method named 'GetRoomCount' is supported by interface 'Ivantlo'"},
-        FaultCase {"operation in another namespace", envelope("<e:Body><m:getroomcount xmlns:m=\"urn:x\"/></e:Body>"),
-            "Operation getroomcount is not in namespace 'urn:vantloIntf-Ivantlo' of interface 'Ivantlo'"},
         FaultCase {"SOAP 1.2 envelope",
             "<e:Envelope xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\"><e:Body>"
             "<m:getroomcount xmlns:m=\"urn:vantloIntf-Ivantlo\"/></e:Body></e:Envelope>",

@@ -71,6 +71,45 @@ TEST_F(SoapOverHttp, RoutesByMethodPathAndSoapAction)
     EXPECT_EQ(count.error, "");
 }
 
+TEST_F(SoapOverHttp, TheBodysElementSelectsTheOperationWhateverItsNamespace)
+{
+    store->write([](TLoadSave& s) {
+        s.Ruimtes[1].Omschrijving = "Hall";
+        s.Ruimtes[1].Apparaten[2].Omschrijving = "Lamp";
+    });
+    const auto callIn = [](const std::string& operationTag, const std::string& declaration) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+               "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\" " +
+            declaration + "><soap:Body><" + operationTag + "><aRoom>1</aRoom><aApp>2</aApp></" + operationTag +
+            "></soap:Body></soap:Envelope>";
+    };
+    // As a client sends it that takes the WSDL's target namespace, as one
+    // that declares none, and as the interface's own namespace.
+    const std::vector<std::string> bodies = {
+        callIn("tns:getappname", "xmlns:tns=\"http://tempuri.org/\""),
+        callIn("getappname", ""),
+        callIn("m:getappname", "xmlns:m=\"urn:vantloIntf-Ivantlo\""),
+    };
+    std::string firstAnswer;
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        const HttpReply reply = httpCall(
+            host->port(), {"POST", "/soap/Ivantlo", {{"SOAPAction", "\"urn:vantloIntf-Ivantlo#getappname\""}}, body});
+        EXPECT_EQ(reply.status, 200);
+        const std::optional<XmlNode> root = parseXml(reply.body);
+        ASSERT_TRUE(root) << reply.body;
+        const XmlNode* soapBody =
+            root->child(QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/"), QStringLiteral("Body"));
+        ASSERT_TRUE(soapBody);
+        EXPECT_TRUE(soapBody->child(QStringLiteral("urn:vantloIntf-Ivantlo"), QStringLiteral("getappnameResponse")))
+            << "the answer keeps its own namespace: " << reply.body;
+        EXPECT_NE(reply.body.find("<response xsi:type=\"xsd:string\">Lamp</response>"), std::string::npos) << reply.body;
+        if (firstAnswer.empty())
+            firstAnswer = reply.body;
+        EXPECT_EQ(reply.body, firstAnswer) << "the same answer, byte for byte";
+    }
+}
+
 TEST_F(SoapOverHttp, WsdlAddressIsTheHostTheClientUsed)
 {
     const std::vector<std::pair<std::string, QString>> cases = {
