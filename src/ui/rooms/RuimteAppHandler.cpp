@@ -52,10 +52,11 @@ void TRuimteUIHandler::create(QWidget* aMainParent, QWidget* aButParent)
     _btnHandler->DimDnCommand([apps](QObject*) { apps->ButDimDnClick(); });
     _btnHandler->DimUpCommand([apps](QObject*) { apps->ButDimUpClick(); });
 
-    initImages();
+    // Every tile gets its background first; the first room then chooses what
+    // the appliance tiles show (none selected for a room not yet defined).
     draw();
     _apphandler->draw();
-    _apphandler->updateButtons();
+    initImages();
     _storeReplaced = TLoadSave::onReplaced([this] {
         // The built-in pictures fill the catalogues of a store that has none.
         fillEmptyCatalogues(*TLoadSave::instance());
@@ -117,7 +118,9 @@ void TRuimteUIHandler::fill(int anIndex)
 void TRuimteUIHandler::fillClicked(QObject* Sender)
 {
     TRuimteAppUIHandler::fillClicked(Sender);
-    if (_currentSelectedIndex == TUtilities::getTag(Sender))
+    // A click on the room already shown (the first click of a double click
+    // that opens its editor, too) leaves its appliances on their page.
+    if (_currentSelectedIndex == TUtilities::getTag(Sender) && AbsSelectedIndex() != _apphandler->ruimteIndex())
         _apphandler->initApp(AbsSelectedIndex());
 }
 

@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "DesktopLinkUi.h"
 #include "ErrorBox.h"
+#include "ExitOnlyColumn.h"
 #include "HidCtrl.h"
 #include "HidTransport.h"
 #include "HintWindow.h"
@@ -156,6 +157,8 @@ void TMainForm::FormCreate()
         recreatehidctrl(*_transport, *_linkUi);
     });
     runStep("server", [this] { startServer(); });
+    if (_stepFailed && !_homeScreen)
+        _exitOnly = std::make_unique<TExitOnlyColumn>(ButtonPanel, this);
     _steps.removeAll(QStringLiteral("hints"));
     _steps.removeAll(QStringLiteral("round"));
 }

@@ -13,6 +13,7 @@ class DesktopLinkUi;
 class HidTransport;
 class TImage;
 class TPanel;
+class TExitOnlyColumn;
 class THttpHost;
 class TMainForm;
 
@@ -82,6 +83,8 @@ private:
     std::unique_ptr<HidTransport> _transport;
     std::unique_ptr<DesktopLinkUi> _linkUi;
     std::unique_ptr<THomeScreen> _homeScreen;
+    // Only when the start-up failed before the home screen was built.
+    std::unique_ptr<TExitOnlyColumn> _exitOnly;
     std::unique_ptr<THttpHost> FServer;
     QStringList _steps;
     bool _stepFailed = false;

@@ -68,8 +68,12 @@ TLabel::TLabel(const QString& text, QWidget* parent)
 
 void TLabel::setFontColor(std::uint32_t colour)
 {
+    // Only the enabled look takes the colour: a disabled label is drawn in the
+    // theme's disabled text colour, as the buttons beside it are.
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, toQColor(colour));
+    colours.setColor(QPalette::Active, QPalette::WindowText, toQColor(colour));
+    colours.setColor(QPalette::Inactive, QPalette::WindowText, toQColor(colour));
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, colours.color(QPalette::Disabled, QPalette::Text));
     setPalette(colours);
 }
 

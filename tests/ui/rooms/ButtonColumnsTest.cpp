@@ -198,9 +198,21 @@ TEST_F(ButtonColumnsTest, DimLevelLabel)
     columns->rooms.SetDimstand(1);
     EXPECT_EQ(columns->rooms.GetDimstand(), 1);
 
+    // The level is drawn black beside enabled dim buttons and grey beside disabled ones.
+    const auto drawnInBlack = [&form] {
+        const QImage shot = form.LDimmer->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y) == Qt::black)
+                    return true;
+        return false;
+    };
+    columns->rooms.DimmerState(true);
+    EXPECT_TRUE(drawnInBlack());
     columns->rooms.DimmerState(false);
     EXPECT_FALSE(form.ButDimmer->isEnabled());
     EXPECT_FALSE(form.LDimmer->isEnabled());
+    EXPECT_FALSE(drawnInBlack());
 }
 
 using Command = std::function<void(Columns&, const ClickHandler&)>;

@@ -83,6 +83,25 @@ TEST_F(RoomEditor, ANewRoomGetsItsNameAndACopyOfTheChosenPicture)
     EXPECT_TRUE(rooms().appliances().tile(0).isSelected()) << "the room now takes appliances";
 }
 
+TEST_F(RoomEditor, ConfirmingARoomKeepsItsAppliancesOnTheirPage)
+{
+    furnish(1, 6);
+    openRooms();
+    click(layout().imgPIA[1]);
+    click(layout().imgBGA[1]);
+    ASSERT_EQ(rooms().appliances().AbsSelectedIndex(), 5);
+    doubleClick(layout().imgBGR[0]);
+    ASSERT_TRUE(isOpen(roomEditor()));
+    typeName(roomEditor(), QStringLiteral("kitchen"));
+    click(columnOf(roomEditor()).ButOK);
+    ASSERT_FALSE(isOpen(roomEditor()));
+    EXPECT_EQ(layout().lblR[0]->text(), "kitchen");
+    EXPECT_EQ(rooms().appliances().selectedPage(), 1);
+    EXPECT_EQ(rooms().appliances().AbsSelectedIndex(), 5);
+    EXPECT_EQ(layout().lblA[0]->text(), "lamp 4");
+    EXPECT_TRUE(column().ButOn->isEnabled());
+}
+
 TEST_F(RoomEditor, ANewApplianceGetsTheFirstFreeCodeAndAMaskedPicture)
 {
     furnish(1, 2);

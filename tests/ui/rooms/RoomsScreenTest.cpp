@@ -2,6 +2,7 @@
 #include "RoomsTest.h"
 
 #include "ImageFetcher.h"
+#include "ItemPictures.h"
 #include "PictureImage.h"
 
 namespace {
@@ -35,6 +36,45 @@ TEST_F(RoomsScreen, AnEmptyHouseOffersOnlyTheFirstRoomAndNoSwitching)
     for (TGradBtn* button :
         {column().ButOn, column().ButOff, column().ButTimer, column().ButDimmer, column().ButDimDn, column().ButDimUp})
         EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+}
+
+TEST_F(RoomsScreen, AtStartBothGridsAreDrawnWithTheirFirstTileSelected)
+{
+    furnish(4, 4);
+    openRooms();
+    const TImageFetcher& pictures = TImageFetcher::instance();
+    for (int p = 0; p < 4; ++p) {
+        const QImage& background = p == 0 ? pictures.imgSelected : pictures.imgNotSelected;
+        EXPECT_EQ(layout().imgBGR[p]->picture(), background) << "room tile " << p;
+        EXPECT_EQ(layout().imgBGA[p]->picture(), background) << "appliance tile " << p;
+    }
+}
+
+TEST_F(RoomsScreen, ARecreatedStoreIsShownAfreshWithItsCataloguesFilled)
+{
+    furnish(2, 1);
+    openRooms();
+    {
+        // Another configuration on disk, as loading a backup leaves it: one
+        // room without appliances, and empty catalogues.
+        TLoadSave other(folder.path());
+        setShortString(other.Ruimtes[0].Omschrijving, QStringLiteral("attic"));
+        other.Ruimtes[0].Afbeelding = other.pictures()->usedRuimteimages.append(Picture(130, 80, 24, rgb(1, 2, 3)));
+        other.SaveCfg();
+    }
+    const auto old = store;
+    TLoadSave::recreate();
+    const auto current = TLoadSave::instance();
+    ASSERT_NE(current, old);
+    EXPECT_EQ(
+        current->read([](const TLoadSave& s) { return pictureListCount(s, PictureListId::RuimteCatalogue); }), 32);
+    EXPECT_EQ(
+        current->read([](const TLoadSave& s) { return pictureListCount(s, PictureListId::ApparaatCatalogue); }), 32);
+    EXPECT_EQ(layout().lblR[0]->text(), "attic");
+    EXPECT_EQ(layout().imgR[0]->picture().pixel(5, 5), QColor(1, 2, 3).rgb());
+    EXPECT_TRUE(layout().lblR[1]->text().isEmpty());
+    EXPECT_TRUE(layout().lblA[0]->text().isEmpty()) << "the appliances of the new store's first room";
+    EXPECT_FALSE(column().ButOn->isEnabled());
 }
 
 TEST_F(RoomsScreen, SixteenRoomsFillFourPagesAndEachRoomShowsItsAppliances)

@@ -1,12 +1,15 @@
 #include "BaseForm.h"
 #include "Controls.h"
 #include "DesktopTest.h"
+#include "GradBtn.h"
 #include "HidCtrl.h"
 #include "HttpHost.h"
 #include "Language.h"
 #include "LoadSave.h"
 #include "MyDevFunctions.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHelpEvent>
 #include <QTcpServer>
 #include <QTest>
@@ -98,6 +101,38 @@ TEST_F(MainForm, AFailingStepIsReportedAndTheLaterStepsAreSkipped)
     EXPECT_EQ(form->startupSteps(), QStringList {"store"});
     EXPECT_EQ(HidCtrl(), nullptr);
     EXPECT_EQ(form->server(), nullptr);
+}
+
+TEST_F(MainForm, ADamagedDataFileLeavesAnExitButtonThatSavesNothing)
+{
+    TLoadSave::destroyInstance(); // the main window makes the store
+    const QByteArray damaged("\x32\x40", 2);
+    const QString dataFile = QDir(folder.path()).filePath(QStringLiteral("zolvo.dat"));
+    {
+        QFile file(dataFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    bool screenBuilt = false;
+    MainFormSettings s = settings();
+    s.homeScreen = [&screenBuilt](TMainForm&) {
+        screenBuilt = true;
+        return std::make_unique<EmptyScreen>();
+    };
+    form = std::make_unique<TMainForm>(std::move(s)); // no device link to wait for
+    form->show();
+
+    ASSERT_EQ(shownErrorBoxes().size(), 1);
+    EXPECT_TRUE(shownErrorBoxes().front().contains(QStringLiteral("zolvo.dat"))) << shownErrorBoxes().front().toStdString();
+    EXPECT_FALSE(screenBuilt);
+    auto* exit = form->buttonPanel()->findChild<TGradBtn*>(QStringLiteral("ButExit"));
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(exit->isVisible());
+    QTest::mouseClick(exit, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible()) << "the window is left";
+    QFile file(dataFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged) << "nothing was saved over the damaged file";
 }
 
 TEST_F(MainForm, ABusyPortLeavesAWorkingProgramWithoutTheService)
