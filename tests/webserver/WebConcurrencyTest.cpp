@@ -1,9 +1,16 @@
 // The web service under concurrent clients: the limit of 32 connections
 // served at once, and many calls at once on a store that changes meanwhile.
+#include "Cp1252.h"
 #include "HttpHost.h"
 #include "HttpTestClient.h"
+#include "ItemPictures.h"
+#include "LoadSave.h"
+#include "Picture.h"
 #include "ServedStandInTest.h"
 #include "SoapTestClient.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +171,88 @@ TEST_F(WebServiceUnderLoad, EveryAnswerAndEveryReportIsWholeWhileTheStoreChanges
 
     for (const auto& clientMistakes : mistakes)
         for (const std::string& mistake : clientMistakes)
+            ADD_FAILURE() << mistake;
+    ASSERT_TRUE(waitForTrace(static_cast<std::size_t>(switchCalls.load())));
+    const std::vector<Report> reports = written();
+    ASSERT_EQ(reports.size(), static_cast<std::size_t>(switchCalls.load()));
+    const std::string restZero(2 * reportSize - 10, '0');
+    for (const Report& report : reports) {
+        const std::string hex = reportToHex(report);
+        EXPECT_TRUE(hex == houseA.expectedSwitch + restZero || hex == houseB.expectedSwitch + restZero) << hex;
+    }
+}
+
+// The store is re-created under the clients' feet, from the files of house
+// A or house B, while the GUI thread renames a room and gives it a picture in
+// one edit: every answer and every report belongs to one whole house.
+TEST_F(WebServiceUnderLoad, ReCreatingTheStoreWhileClientsCallAndTheGuiEdits)
+{
+    QTemporaryDir folderA, folderB;
+    for (const auto& [dir, house] : {std::pair(&folderA, &houseA), std::pair(&folderB, &houseB)}) {
+        TLoadSave saved(dir->path());
+        furnish(saved, *house);
+        saved.SaveCfg();
+    }
+    const QStringList roomOneNames = {QStringLiteral("Room"), QStringLiteral("Den"), QStringLiteral("Study")};
+    device.clearTrace();
+
+    constexpr int recreations = 100;
+    std::atomic<bool> recreating {true};
+    std::atomic<int> switchCalls {0};
+    std::vector<std::vector<std::string>> mistakes(servedAtOnce + 1);
+    std::vector<std::thread> clients;
+    for (int c = 0; c < servedAtOnce; ++c) {
+        clients.emplace_back([&, c] {
+            Poco::Net::HTTPClientSession session("127.0.0.1", host->port());
+            session.setTimeout(Poco::Timespan(60, 0));
+            auto expectOneOf = [&](const char* what, const QString& got, const QStringList& allowed) {
+                if (!allowed.contains(got))
+                    mistakes[c].push_back(std::string(what) + ": " + got.toStdString());
+            };
+            try {
+                for (int round = 0; round < 3 || recreating; ++round) {
+                    expectOneOf("getroomcount", soapCall(session, "getroomcount").response,
+                        {QString::number(houseA.rooms), QString::number(houseB.rooms)});
+                    expectOneOf(
+                        "getroomname", soapCall(session, "getroomname", {{"aRoom", "1"}}).response, roomOneNames);
+                    expectOneOf("getappname", soapCall(session, "getappname", roomApp(0, 0)).response,
+                        {QString::fromLatin1(houseA.lampName), QString::fromLatin1(houseB.lampName)});
+                    if (const SoapAnswer on = soapCall(session, "apparaatAan", roomApp(0, 0)); on.error != "NOERROR")
+                        mistakes[c].push_back("apparaatAan: " + on.error.toStdString());
+                    switchCalls++;
+                }
+            } catch (const Poco::Exception& error) {
+                mistakes[c].push_back("the call failed: " + error.displayText());
+            }
+        });
+    }
+    std::thread recreator([&] {
+        try {
+            for (int i = 0; i < recreations; ++i) {
+                TLoadSave::setDataFolder((i % 2 ? folderA : folderB).path());
+                TLoadSave::recreate();
+            }
+        } catch (const std::exception& error) {
+            mistakes[servedAtOnce].push_back(std::string("recreate failed: ") + error.what());
+        }
+        recreating = false;
+    });
+
+    // The GUI thread: one edit is one write, on whichever store is in use.
+    const Picture picture(130, 80, 24, rgb(10, 20, 30));
+    for (int i = 0; recreating; ++i) {
+        TLoadSave::instance()->write([&](TLoadSave& s) {
+            setShortString(s.Ruimtes[1].Omschrijving, i % 2 ? QStringLiteral("Den") : QStringLiteral("Study"));
+            giveRuimtePicture(s, 1, picture);
+        });
+        QCoreApplication::processEvents();
+    }
+    recreator.join();
+    for (auto& client : clients)
+        client.join();
+
+    for (const auto& threadMistakes : mistakes)
+        for (const std::string& mistake : threadMistakes)
             ADD_FAILURE() << mistake;
     ASSERT_TRUE(waitForTrace(static_cast<std::size_t>(switchCalls.load())));
     const std::vector<Report> reports = written();
