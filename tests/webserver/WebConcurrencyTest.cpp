@@ -194,6 +194,9 @@ TEST_F(WebServiceUnderLoad, ReCreatingTheStoreWhileClientsCallAndTheGuiEdits)
         saved.SaveCfg();
     }
     const QStringList roomOneNames = {QStringLiteral("Room"), QStringLiteral("Den"), QStringLiteral("Study")};
+    // The clients meet a whole house from their first call on.
+    TLoadSave::setDataFolder(folderA.path());
+    TLoadSave::recreate();
     device.clearTrace();
 
     constexpr int recreations = 100;

@@ -137,7 +137,8 @@ void TMainForm::FormCreate()
     _keyHandler = nullptr;
     runStep("store", [this] {
         // Damaged picture-list files were kept aside; the user hears of it.
-        if (const StorePictureLists* pictures = TLoadSave::instance()->pictures())
+        const auto store = TLoadSave::instance();
+        if (const StorePictureLists* pictures = store->pictures())
             for (const QString& warning : pictures->warnings())
                 showErrorBox(this, warning);
     });
