@@ -58,7 +58,7 @@ struct Bench {
         }
         server.start();
         const auto devices = transport.enumerate();
-        holdDevice(transport.open(devices.at(0)));
+        holdDevice(transport.open(devices.at(0)).device);
         ZolvoConnected = true;
     }
     ~Bench()

@@ -145,7 +145,7 @@ struct Service {
         // The picture setImage replaces and the desktop would show.
         store->pictures()->usedAppimages.append(Picture(pictureListWidth, pictureListHeight));
         server.start();
-        holdDevice(transport.open(transport.enumerate().at(0)));
+        holdDevice(transport.open(transport.enumerate().at(0)).device);
         ZolvoConnected = true;
 
         if (host.start() || baseline.start())

@@ -1,6 +1,7 @@
 #include "ApplianceActions.h"
 
 #include "Communicatie.h"
+#include "HidCtrl.h"
 #include "LoadSave.h"
 #include "MyDevFunctions.h"
 #include "Switching.h"
@@ -32,7 +33,9 @@ ActionResult connectionState()
     if (ZolvoConnected)
         return ActionResult::Sent;
     // The presence check holds an outdated Zolvo without connecting it.
-    return deviceHeld() ? ActionResult::OutdatedFirmware : ActionResult::NotConnected;
+    if (deviceHeld())
+        return ActionResult::OutdatedFirmware;
+    return zolvoOpenFailure() ? ActionResult::CannotOpen : ActionResult::NotConnected;
 }
 
 ActionResult switchAppliance(const TLoadSave& store, int room, int app, SwitchCommand command)

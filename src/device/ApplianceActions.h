@@ -13,6 +13,7 @@ enum class ActionResult {
     Sent, // the report went out (whether the Zolvo acted on it is not known)
     BadIndex, // a room, appliance or scene outside 0..15
     NotConnected, // no Zolvo is held
+    CannotOpen, // a Zolvo is plugged in but would not open; zolvoOpenFailure() says why
     OutdatedFirmware, // a Zolvo is held but runs other firmware (or is being updated)
     NoCode, // the appliance has no code yet
 };
@@ -45,5 +46,6 @@ enum class SceneTable { AsHeld, UpToDateFirst };
 // to and it differs, then sends ExecuteScene.
 ActionResult runScene(TLoadSave& store, int scene, SceneTable table);
 
-// Whether a Zolvo is there to take commands: NotConnected, OutdatedFirmware or Sent.
+// Whether a Zolvo is there to take commands: NotConnected, CannotOpen,
+// OutdatedFirmware or Sent.
 ActionResult connectionState();

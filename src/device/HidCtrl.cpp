@@ -6,14 +6,56 @@
 
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <random>
 
 namespace {
 
 std::unique_ptr<THidCtrl> controller;
 
+// The presence check writes it on the GUI thread; web-service threads read it.
+std::mutex openFailureMutex;
+std::optional<HidOpenError> lastOpenFailure;
+
+void setOpenFailure(std::optional<HidOpenError> failure)
+{
+    std::lock_guard lock(openFailureMutex);
+    lastOpenFailure = std::move(failure);
+}
+
+// "permission denied" for EACCES: the C library's description, in English
+// whatever the locale.
+QString reasonText(int error)
+{
+    if (error == 0)
+        return QStringLiteral("reason unknown");
+    const char* description = strerrordesc_np(error);
+    QString text = description ? QString::fromLatin1(description) : QStringLiteral("error %1").arg(error);
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
+
 } // namespace
+
+std::optional<HidOpenError> zolvoOpenFailure()
+{
+    std::lock_guard lock(openFailureMutex);
+    return lastOpenFailure;
+}
+
+QString openFailureText(const HidOpenError& failure)
+{
+    const QString opening = QStringLiteral("The Zolvo at %1 cannot be opened: %2.")
+                                .arg(QString::fromStdString(failure.path), reasonText(failure.error));
+    const QString readme = QStringLiteral("see \"The udev rule\" in README.md");
+    if (failure.error == EACCES || failure.error == EPERM)
+        return opening + QStringLiteral(" Install the udev rule resources/70-zolvo.rules (%1).").arg(readme);
+    return opening + QStringLiteral(" Close other programs that use it, or plug it in again (%1).").arg(readme);
+}
 
 void DeviceLinkUi::showMessage(const QString& title, const QString& text)
 {
@@ -27,7 +69,10 @@ void DeviceLinkUi::scheduleFirstCheck(QObject* context, std::function<void()> ch
 
 void DeviceLinkUi::showNotConnected()
 {
-    showMessage(gettext(txtLetOp), gettext(txtNietAangesloten));
+    if (const std::optional<HidOpenError> failure = zolvoOpenFailure())
+        showMessage(gettext(txtLetOp), openFailureText(*failure));
+    else
+        showMessage(gettext(txtLetOp), gettext(txtNietAangesloten));
 }
 
 DeviceLinkUi& deviceLinkUi()
@@ -69,8 +114,11 @@ THidCtrl::THidCtrl(HidTransport& transport, DeviceLinkUi& ui)
 void THidCtrl::devicesMayHaveChanged()
 {
     std::vector<HidDeviceInfo> devices = _transport.enumerate();
-    if (devices == _knownDevices)
+    if (devices == _knownDevices) {
+        if (zolvoOpenFailure())
+            HidCtrlDeviceChange(false);
         return;
+    }
     _knownDevices = std::move(devices);
     HidCtrlDeviceChange(true);
 }
@@ -79,10 +127,16 @@ bool THidCtrl::HidCtrlEnumerate(const HidDeviceInfo& device)
 {
     if (!isZolvo(device))
         return true;
-    auto opened = _transport.open(device);
-    if (!opened)
+    HidOpenResult opened = _transport.open(device);
+    if (!opened.device) {
+        if (!_openFailure) {
+            _openFailure = std::move(opened.error);
+            if (_openFailure->path.empty())
+                _openFailure->path = device.path;
+        }
         return true;
-    holdDevice(std::move(opened));
+    }
+    holdDevice(std::move(opened.device));
     setHeldProductString(device.productString);
     _foundProductId = device.productId;
     vn = releaseText(device.releaseNumber);
@@ -94,9 +148,13 @@ void THidCtrl::HidCtrlDeviceChange(bool fromController)
     if (_ui.messageDialogOpen())
         return;
     releaseDevice();
+    _openFailure.reset();
     for (const HidDeviceInfo& device : _transport.enumerate())
         if (!HidCtrlEnumerate(device))
             break;
+    // Kept only while no Zolvo is held: a later Zolvo that opened wins.
+    setOpenFailure(deviceHeld() ? std::nullopt : std::move(_openFailure));
+    _openFailure.reset();
 
     if (!deviceHeld()) {
         if (reprog || !fromController)
@@ -120,6 +178,7 @@ void THidCtrl::HidCtrlDeviceChange(bool fromController)
 THidCtrl& recreatehidctrl(HidTransport& transport, DeviceLinkUi& ui)
 {
     controller.reset();
+    setOpenFailure(std::nullopt);
     controller = std::make_unique<THidCtrl>(transport, ui);
     return *controller;
 }
@@ -133,6 +192,7 @@ void destroyhidctrl()
 {
     controller.reset();
     releaseDevice();
+    setOpenFailure(std::nullopt);
     ZolvoConnected = false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -19,7 +20,8 @@ public:
     virtual bool messageDialogOpen() { return false; }
     // A message with one OK button, shown modally until the user closes it.
     virtual void showMessage(const QString& title, const QString& text);
-    // "The Zolvo is not connected".
+    // "The Zolvo is not connected"; when a Zolvo is plugged in but would not
+    // open (zolvoOpenFailure), the node, the reason and the remedy instead.
     virtual void showNotConnected();
     // Arms the 500 ms timer that starts the firmware update.
     virtual void startUpdateTimer() { }
@@ -37,10 +39,12 @@ public:
     THidCtrl(HidTransport& transport, DeviceLinkUi& ui);
 
     // The presence check. `fromController` is false when the check runs
-    // itself again after the not-connected message.
+    // itself again after the not-connected message, or retries a Zolvo that
+    // would not open; such a check shows no message.
     void HidCtrlDeviceChange(bool fromController);
     // Compares the set of HID devices with the last one; runs the presence
-    // check when it changed.
+    // check when it changed, and retries it quietly while a Zolvo that is
+    // plugged in would not open (udev may have just given access to it).
     void devicesMayHaveChanged();
 
     HidTransport& transport() { return _transport; }
@@ -53,6 +57,8 @@ private:
     DeviceLinkUi& _ui;
     std::vector<HidDeviceInfo> _knownDevices;
     std::uint16_t _foundProductId = 0;
+    // The first Zolvo of this check that would not open.
+    std::optional<HidOpenError> _openFailure;
     // Calls queued for this controller die with it.
     QObject _lifetime;
 };
@@ -71,6 +77,16 @@ DeviceLinkUi& deviceLinkUi();
 // unless `silent`, when no Zolvo is connected or the appliance has no code.
 bool IsZolvoConnected(bool silent);
 bool IsValidCode(int code, bool silent);
+
+// Why the Zolvo is not held although one is plugged in: the last presence
+// check enumerated a Zolvo but could not open it. None while a Zolvo is
+// held, when no Zolvo is enumerated, and when there is no controller.
+// Safe from any thread.
+std::optional<HidOpenError> zolvoOpenFailure();
+
+// What to tell the user about a Zolvo that would not open, in English: the
+// node, the reason and the remedy (the udev rule and its README section).
+QString openFailureText(const HidOpenError& failure);
 
 // Whether a HID device is the Zolvo (current or to be updated).
 bool isZolvo(const HidDeviceInfo& device);

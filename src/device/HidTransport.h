@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A report as it travels: byte 0 is the report id (0), bytes 1..64 the data.
@@ -35,14 +36,37 @@ public:
     virtual void drainInput() = 0;
 };
 
+// Why a device could not be opened.
+struct HidOpenError {
+    std::string path; // the node that would not open, "/dev/hidraw3"
+    int error = 0; // the errno of the failure (EACCES, EBUSY, ...); 0 when not known
+
+    bool operator==(const HidOpenError&) const = default;
+};
+
+// What HidTransport::open gives: the opened device, or why it could not be opened.
+struct HidOpenResult {
+    template <class Device>
+    HidOpenResult(std::unique_ptr<Device> opened)
+        : device(std::move(opened))
+    {
+    }
+    HidOpenResult(HidOpenError why)
+        : error(std::move(why))
+    {
+    }
+
+    std::unique_ptr<HidDevice> device; // null when the open failed
+    HidOpenError error; // why, when `device` is null
+};
+
 // The HID devices of the machine: the only place that knows how they are
 // reached (hidraw, or the stand-in Zolvo).
 class HidTransport {
 public:
     virtual ~HidTransport() = default;
     virtual std::vector<HidDeviceInfo> enumerate() = 0;
-    // nullptr when the device cannot be opened.
-    virtual std::unique_ptr<HidDevice> open(const HidDeviceInfo& info) = 0;
+    virtual HidOpenResult open(const HidDeviceInfo& info) = 0;
     // `changed` runs on the thread of the Qt event loop whenever the set of
     // HID devices may have changed (spurious calls are allowed).
     virtual void watch(std::function<void()> changed) = 0;

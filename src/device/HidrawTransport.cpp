@@ -6,6 +6,9 @@
 #include <libudev.h>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace {
 
@@ -82,12 +85,18 @@ std::vector<HidDeviceInfo> HidrawTransport::enumerate()
     return devices;
 }
 
-std::unique_ptr<HidDevice> HidrawTransport::open(const HidDeviceInfo& info)
+HidOpenResult HidrawTransport::open(const HidDeviceInfo& info)
 {
+    errno = 0;
     hid_device* handle = hid_open_path(info.path.c_str());
-    if (!handle)
-        return nullptr;
-    return std::make_unique<HidrawDevice>(handle);
+    if (handle)
+        return std::make_unique<HidrawDevice>(handle);
+    // hidapi's hidraw backend fails with the errno of open(2); should that be
+    // lost, access(2) on the node tells the commonest reasons.
+    int error = errno;
+    if (error == 0 && ::access(info.path.c_str(), R_OK | W_OK) != 0)
+        error = errno;
+    return HidOpenError {info.path, error};
 }
 
 void HidrawTransport::watch(std::function<void()> changed)

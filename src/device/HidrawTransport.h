@@ -16,7 +16,8 @@ public:
     ~HidrawTransport() override;
 
     std::vector<HidDeviceInfo> enumerate() override;
-    std::unique_ptr<HidDevice> open(const HidDeviceInfo& info) override;
+    // Fails with the errno of opening the node (EACCES without the udev rule).
+    HidOpenResult open(const HidDeviceInfo& info) override;
     void watch(std::function<void()> changed) override;
 
 private:

@@ -23,18 +23,23 @@ constexpr int watchRetryMs = 1000;
 constexpr std::size_t maxLineLength = 4096;
 const std::string pathPrefix = "virtual:";
 
+// The connected socket, or -1 with errno saying why not.
 int connectTo(const std::string& path)
 {
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof(address.sun_path))
+    if (path.empty() || path.size() >= sizeof(address.sun_path)) {
+        errno = path.empty() ? ENOENT : ENAMETOOLONG;
         return -1;
+    }
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        const int error = errno;
         close(fd);
+        errno = error;
         return -1;
     }
     return fd;
@@ -303,16 +308,16 @@ std::vector<HidDeviceInfo> VirtualTransport::enumerate()
     return {info};
 }
 
-std::unique_ptr<HidDevice> VirtualTransport::open(const HidDeviceInfo& info)
+HidOpenResult VirtualTransport::open(const HidDeviceInfo& info)
 {
     if (info.path != pathPrefix + _socketPath)
-        return nullptr;
+        return HidOpenError {info.path, ENODEV};
     const int fd = connectTo(_socketPath);
     if (fd < 0)
-        return nullptr;
+        return HidOpenError {info.path, errno};
     auto device = std::make_unique<VirtualHidDevice>(fd);
     if (!device->claim())
-        return nullptr;
+        return HidOpenError {info.path, ENODEV};
     return device;
 }
 

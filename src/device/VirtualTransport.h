@@ -20,7 +20,9 @@ public:
     ~VirtualTransport() override;
 
     std::vector<HidDeviceInfo> enumerate() override;
-    std::unique_ptr<HidDevice> open(const HidDeviceInfo& info) override;
+    // Fails with the errno of connecting to the socket, or ENODEV when the
+    // server does not hand the device over (unplugged, or no answer).
+    HidOpenResult open(const HidDeviceInfo& info) override;
     // Needs a Qt event loop on the calling thread. While the server is away
     // it retries every second and reports a change when it is back.
     void watch(std::function<void()> changed) override;

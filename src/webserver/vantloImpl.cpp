@@ -105,6 +105,7 @@ TWebserverResponse switchAppliance(std::int32_t aRoom, std::int32_t aApp, Switch
         return errorOnly(*error);
     switch (switchAppliance(*TLoadSave::instance(), aRoom, aApp, command)) {
     case ActionResult::NotConnected:
+    case ActionResult::CannotOpen: // remote apps know only the not-connected text
     case ActionResult::OutdatedFirmware: return errorOnly(notConnectedText());
     // The desktop's no-code message is not raised from a service thread:
     // the remote app gets "NOERROR" and nothing is sent.
@@ -293,6 +294,7 @@ TWebserverResponse Tvantlo::sceneActivate(std::int32_t aScene)
     // the scene as it holds it.
     switch (runScene(*TLoadSave::instance(), aScene, SceneTable::AsHeld)) {
     case ActionResult::NotConnected:
+    case ActionResult::CannotOpen: // remote apps know only the not-connected text
     case ActionResult::OutdatedFirmware: return errorOnly(notConnectedText());
     case ActionResult::NoCode:
     case ActionResult::BadIndex:

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -321,7 +322,7 @@ protected:
     {
         const std::vector<HidDeviceInfo> found = transport.enumerate();
         EXPECT_EQ(found.size(), 1u);
-        return found.empty() ? nullptr : transport.open(found.front());
+        return found.empty() ? nullptr : transport.open(found.front()).device;
     }
 
     QTemporaryDir dir;
@@ -337,7 +338,7 @@ TEST_F(VirtualZolvoSocket, ExchangesReportsWithTheOpenedDevice)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], (HidDeviceInfo {"virtual:" + socketPath, 0xFEFF, 0x0802, 0x0208, "Zolvo"}));
 
-    const auto hid = transport.open(found[0]);
+    const auto hid = transport.open(found[0]).device;
     ASSERT_TRUE(hid);
     Report answer {};
     EXPECT_EQ(hid->read(answer.data(), 20), 0) << "nothing asked, nothing to read";
@@ -375,7 +376,9 @@ TEST_F(VirtualZolvoSocket, UnplugClosesTheOpenedDeviceAndHidesIt)
     Report answer {};
     EXPECT_EQ(hid->read(answer.data(), 5000), -1);
     EXPECT_TRUE(transport.enumerate().empty());
-    EXPECT_FALSE(transport.open(HidDeviceInfo {"virtual:" + socketPath, 0xFEFF, 0x0802, 0x0208, "Zolvo"}));
+    const HidOpenResult unplugged = transport.open({"virtual:" + socketPath, 0xFEFF, 0x0802, 0x0208, "Zolvo"});
+    EXPECT_FALSE(unplugged.device);
+    EXPECT_EQ(unplugged.error, (HidOpenError {"virtual:" + socketPath, ENODEV}));
 
     EXPECT_EQ(control(socketPath, "plug"), std::vector<std::string> {"ok"});
     EXPECT_EQ(transport.enumerate().size(), 1u);
@@ -413,7 +416,9 @@ TEST(VirtualZolvoSocketAbsent, NoServerMeansNoDeviceUntilItStarts)
     const std::string socketPath = dir.filePath("zolvo.sock").toStdString();
     VirtualTransport transport(socketPath);
     EXPECT_TRUE(transport.enumerate().empty());
-    EXPECT_FALSE(transport.open(HidDeviceInfo {"virtual:" + socketPath, 0xFEFF, 0x0802, 0x0208, "Zolvo"}));
+    const HidOpenResult absent = transport.open({"virtual:" + socketPath, 0xFEFF, 0x0802, 0x0208, "Zolvo"});
+    EXPECT_FALSE(absent.device);
+    EXPECT_EQ(absent.error, (HidOpenError {"virtual:" + socketPath, ENOENT})) << "no socket yet";
     int changes = 0;
     transport.watch([&] { ++changes; });
 

@@ -11,7 +11,9 @@
 #include <QDeadlineTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -27,11 +29,17 @@ public:
 
 enum class Need { Current, Outdated };
 
+std::function<std::unique_ptr<HidTransport>()>& transportFactory()
+{
+    static std::function<std::unique_ptr<HidTransport>()> factory;
+    return factory;
+}
+
 // The device link of the configuration in `dir`, connected once.
 class Session {
 public:
     explicit Session(const QString& dir)
-        : _transport(createHidTransport())
+        : _transport(transportFactory() ? transportFactory()() : createHidTransport())
     {
         TLoadSave::setDataFolder(dir);
         _store = TLoadSave::instance();
@@ -44,7 +52,10 @@ public:
     bool ready(Need need) const
     {
         if (!deviceHeld()) {
-            std::fprintf(stderr, "zolvoctl: no Zolvo is connected\n");
+            if (const std::optional<HidOpenError> failure = zolvoOpenFailure())
+                std::fprintf(stderr, "zolvoctl: %s\n", qPrintable(openFailureText(*failure)));
+            else
+                std::fprintf(stderr, "zolvoctl: no Zolvo is connected\n");
             return false;
         }
         if (need == Need::Current && _ui.outdated) {
@@ -67,6 +78,7 @@ public:
         switch (result) {
         case ActionResult::Sent: return 0;
         case ActionResult::NotConnected:
+        case ActionResult::CannotOpen:
         case ActionResult::OutdatedFirmware: ready(Need::Current); break;
         case ActionResult::NoCode:
         case ActionResult::BadIndex: break;
@@ -127,6 +139,11 @@ private:
 };
 
 } // namespace
+
+void setVerbTransport(std::function<std::unique_ptr<HidTransport>()> create)
+{
+    transportFactory() = std::move(create);
+}
 
 int sendVerb(const QString& dir)
 {

@@ -5,6 +5,7 @@
 #include "Outline.h"
 #include "Rounding.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -20,6 +21,16 @@ namespace {
 constexpr int dialogWidth = 480;
 constexpr int dialogHeight = 360;
 constexpr int cornerSize = 20;
+constexpr int lineLeft = 30;
+constexpr int lineWidth = 420;
+constexpr int lineHeight = 24;
+constexpr int linePixels = 21;
+constexpr int line2Top = 128;
+// A wrapped second line: between the first line (80..104) and the rule of
+// the background artwork (at 199), in a smaller font when it needs one.
+constexpr int wrappedTop = 108;
+constexpr int wrappedBottom = 196;
+constexpr int smallestWrappedPixels = 14;
 // Keep the record of questions short: it is there for tests, not history.
 constexpr qsizetype maxAskedQuestions = 64;
 
@@ -30,11 +41,11 @@ QList<MeldQuestion> asked;
 QLabel* makeLine(QWidget* parent, int top)
 {
     auto* line = new QLabel(parent);
-    line->setGeometry(30, top, 420, 24);
+    line->setGeometry(lineLeft, top, lineWidth, lineHeight);
     line->setAlignment(Qt::AlignCenter);
     line->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(21);
+    font.setPixelSize(linePixels);
     line->setFont(font);
     QPalette colours = line->palette();
     colours.setColor(QPalette::WindowText, Qt::black);
@@ -59,7 +70,7 @@ TfrmMeld::TfrmMeld(QWidget* mainWindow)
     setFixedSize(dialogWidth, dialogHeight);
     setMask(roundedOutline(size(), cornerSize));
     Label1 = makeLine(this, 80);
-    Label2 = makeLine(this, 128);
+    Label2 = makeLine(this, line2Top);
     btn1 = makeButton(this, 50, 252);
     btn2 = makeButton(this, 300, 250);
     connect(btn1, &TGradBtn::clicked, this, [this] { done(1); });
@@ -124,6 +135,7 @@ int TfrmMeld::Meld(const QString& M1, const QString& M2, const QString& B1, cons
     }
     Label1->setText(M1);
     Label2->setText(M2);
+    fitSecondLine();
     btn1->setCaption(B1);
     btn2->setCaption(B2);
     Label1->setVisible(!M1.isEmpty());
@@ -147,6 +159,28 @@ int TfrmMeld::Meld(const QString& M1, const QString& M2, const QString& B1, cons
     btn1->move(left1, btn1->y());
     btn2->move(left2, btn2->y());
     return result;
+}
+
+void TfrmMeld::fitSecondLine()
+{
+    QFont font = Label2->font();
+    font.setPixelSize(linePixels);
+    const QString text = Label2->text();
+    const bool wrap = QFontMetrics(font).horizontalAdvance(text) > lineWidth;
+    Label2->setWordWrap(wrap);
+    if (!wrap) {
+        Label2->setFont(font);
+        Label2->setGeometry(lineLeft, line2Top, lineWidth, lineHeight);
+        return;
+    }
+    const QRect room(0, 0, lineWidth, wrappedBottom - wrappedTop);
+    const auto wrappedHeight = [&] {
+        return QFontMetrics(font).boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, text).height();
+    };
+    while (font.pixelSize() > smallestWrappedPixels && wrappedHeight() > room.height())
+        font.setPixelSize(font.pixelSize() - 1);
+    Label2->setFont(font);
+    Label2->setGeometry(room.translated(lineLeft, wrappedTop));
 }
 
 void TfrmMeld::centreOverMainWindow()

@@ -23,7 +23,10 @@ struct MeldQuestion {
 };
 
 // The message dialog: two centred lines and up to two buttons on a
-// borderless, rounded 480 x 360 window, shown modally for one question.
+// borderless, rounded 480 x 360 window, shown modally for one question. A
+// second line too wide for its 420 pixels wraps between the first line and
+// the rule above the buttons, in a smaller font if it must (the reason and
+// remedy of a Zolvo that would not open).
 // Callers create it, call `Meld`, and free it (`ask` does all three).
 //
 // Test seam: answers queued with `setNextAnswer` are taken by the next `Meld`
@@ -61,6 +64,7 @@ protected:
 
 private:
     void centreOverMainWindow();
+    void fitSecondLine();
     MeldQuestion currentQuestion(const QString& M1, const QString& M2, const QString& B1, const QString& B2) const;
 
     QImage _background;
