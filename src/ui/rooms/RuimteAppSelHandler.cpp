@@ -3,6 +3,7 @@
 #include "BuiltInPictures.h"
 #include "Controls.h"
 #include "ErrorBox.h"
+#include "Guarded.h"
 #include "ImageFetcher.h"
 #include "ImagePickerHandler.h"
 #include "ItemPictures.h"
@@ -100,18 +101,18 @@ void TRuimteAppSelHandler::buildForm()
         f.pnlDimBaar->hide();
 
     for (TImage* picture : f.Image) {
-        QObject::connect(picture, &TImage::clicked, picture, [this](TImage* sender) { clicked(sender); });
-        QObject::connect(picture, &TImage::doubleClicked, picture, [this](TImage* sender) { doubleClicked(sender); });
+        connectGuarded(picture, &TImage::clicked, picture, [this](TImage* sender) { clicked(sender); });
+        connectGuarded(picture, &TImage::doubleClicked, picture, [this](TImage* sender) { doubleClicked(sender); });
     }
-    QObject::connect(f.edtOmschrijving, &QLineEdit::textChanged, f.edtOmschrijving, [this] { omschrijvingChange(); });
+    connectGuarded(f.edtOmschrijving, &QLineEdit::textChanged, f.edtOmschrijving, [this] { omschrijvingChange(); });
     for (TImage* choice : {f.imgDimJa, f.imgDimNee})
-        QObject::connect(choice, &TImage::clicked, choice, [this](TImage* sender) { ButDimmerClick(sender); });
+        connectGuarded(choice, &TImage::clicked, choice, [this](TImage* sender) { ButDimmerClick(sender); });
     for (TImage* choice : {f.imgCodeSchijfJa, f.imgCodeSchijfNee})
-        QObject::connect(choice, &TImage::clicked, choice, [this](TImage* sender) { ButCodeSchijfClick(sender); });
+        connectGuarded(choice, &TImage::clicked, choice, [this](TImage* sender) { ButCodeSchijfClick(sender); });
     // Only the user's choices recompute the code, not the lists preset by show.
     for (QComboBox* list : {f.kanaalBox, f.nummerBox})
-        QObject::connect(list, &QComboBox::activated, list, [this] { codeChanged(); });
-    QObject::connect(f.timerLeren, &QTimer::timeout, f.timerLeren, [this] { timerAction(); });
+        connectGuarded(list, &QComboBox::activated, list, [this] { codeChanged(); });
+    connectTimeout(f.timerLeren, f.timerLeren, [this] { timerAction(); });
 }
 
 TRuimteAppSelHandler::~TRuimteAppSelHandler() = default;

@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "DesktopLinkUi.h"
 #include "ErrorBox.h"
+#include "Guarded.h"
 #include "HidCtrl.h"
 #include "HidTransport.h"
 #include "HintWindow.h"
@@ -64,7 +65,7 @@ std::uint16_t virtualKeyCode(int qtKey)
 TMainForm::TMainForm(MainFormSettings settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , _settings(std::move(settings))
-    , Timer1([this] { Timer1Timer(); })
+    , Timer1(guarded([this] { Timer1Timer(); }))
 {
     mainForm = this;
     setWindowTitle(QStringLiteral("Zolvo "));

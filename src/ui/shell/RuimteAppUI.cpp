@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "GradBtn.h"
+#include "Guarded.h"
 #include "ImageFetcher.h"
 #include "Utilities.h"
 
@@ -40,8 +41,8 @@ void TRuimteAppUI::route(TImage* element)
 {
     TRuimteAppUIHandler* grid = RuimteHandler;
     _connections.push_back(
-        QObject::connect(element, &TImage::clicked, element, [grid](TImage* sender) { grid->fillClicked(sender); }));
-    _connections.push_back(QObject::connect(
+        connectGuarded(element, &TImage::clicked, element, [grid](TImage* sender) { grid->fillClicked(sender); }));
+    _connections.push_back(connectGuarded(
         element, &TImage::doubleClicked, element, [grid](TImage* sender) { grid->fillDblClicked(sender); }));
 }
 
@@ -49,8 +50,8 @@ void TRuimteAppUI::route(TLabel* element)
 {
     TRuimteAppUIHandler* grid = RuimteHandler;
     _connections.push_back(
-        QObject::connect(element, &TLabel::clicked, element, [grid](TLabel* sender) { grid->fillClicked(sender); }));
-    _connections.push_back(QObject::connect(
+        connectGuarded(element, &TLabel::clicked, element, [grid](TLabel* sender) { grid->fillClicked(sender); }));
+    _connections.push_back(connectGuarded(
         element, &TLabel::doubleClicked, element, [grid](TLabel* sender) { grid->fillDblClicked(sender); }));
 }
 
