@@ -189,6 +189,15 @@ void TMainForm::bringToFront()
     activateWindow();
 }
 
+void TMainForm::letGoForRestart()
+{
+    hide();
+    if (FServer)
+        FServer->stop();
+    FServer.reset();
+    destroyhidctrl();
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && _keyHandler) {
