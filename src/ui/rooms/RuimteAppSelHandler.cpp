@@ -154,9 +154,6 @@ void TRuimteAppSelHandler::show(const QString& anOmschrijving, int anImageIndex,
     f.imgSelBackGr->setPicture(TImageFetcher::instance().imgSelectedValid);
     setBaseColour(f.edtOmschrijving, _orgOmschrijvingColor);
 
-    f.pnlPanel1->setParent(_parent);
-    f.pnlPanel1->move(0, 0);
-
     const PictureListId items = _IsRuimte ? PictureListId::RuimteItems : PictureListId::ApparaatItems;
     f.imageSelected->setPicture(anImageIndex == -1
             ? QImage()
@@ -168,8 +165,7 @@ void TRuimteAppSelHandler::show(const QString& anOmschrijving, int anImageIndex,
     _OudModel = anOudModel;
     _Code = aCode;
     showChoice(_Dimbaar, f.imgDimJa, f.imgDimNee);
-    f.pnlPanel1->show();
-    f.pnlPanel1->raise();
+    f.showOn(_parent);
 
     btnHandler->WissenState(aVerwijderbaar);
 
@@ -192,7 +188,6 @@ void TRuimteAppSelHandler::show(const QString& anOmschrijving, int anImageIndex,
 
     f.edtOmschrijving->setFocus();
     btnHandler->show();
-    TUtilities::RoundButtons(f.pnlPanel1);
 }
 
 void TRuimteAppSelHandler::presetCodeLists()
@@ -379,7 +374,7 @@ void TRuimteAppSelHandler::ButExitClick()
         }
         return;
     }
-    form().pnlPanel1->hide();
+    form().hideTopPanel();
     btnHandler->hide();
     zettimeruit();
     if (_callBack)
@@ -388,7 +383,7 @@ void TRuimteAppSelHandler::ButExitClick()
 
 void TRuimteAppSelHandler::ButTerugClick()
 {
-    form().pnlPanel1->hide();
+    form().hideTopPanel();
     btnHandler->hide();
     zettimeruit();
 }

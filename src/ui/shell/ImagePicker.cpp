@@ -249,11 +249,8 @@ bool TImagePanel::waitForThumbnails(int timeoutMs)
 }
 
 TPickerForm::TPickerForm(const QString& firstFolder)
-    : imagePickPanel(new TPanel)
+    : TContentForm("imagePickPanel", 598, 504)
 {
-    imagePickPanel->setObjectName(QStringLiteral("imagePickPanel"));
-    imagePickPanel->resize(598, 504);
-    imagePickPanel->hide();
     imgBackground = background(imagePickPanel, "shell/content-panel");
 
     DriveComboBox1 = place(new QComboBox(imagePickPanel), 10, 5, 167, 25);
@@ -317,7 +314,6 @@ TPickerForm::TPickerForm(const QString& firstFolder)
 TPickerForm::~TPickerForm()
 {
     _imagePanel.reset();
-    delete imagePickPanel.data(); // when it was never placed in a host
 }
 
 QStringList TPickerForm::places() const

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int dialogWidth = 480;
 constexpr int dialogHeight = 360;
-constexpr int cornerSize = 20;
+constexpr int meldCorner = 20;
 // Keep the record of questions short: it is there for tests, not history.
 constexpr qsizetype maxAskedQuestions = 64;
 
@@ -45,19 +45,17 @@ QLabel* makeLine(QWidget* parent, int top)
 TGradBtn* makeButton(QWidget* parent, int left, int top)
 {
     TGradBtn* button = makeStandardButton(parent, left, top, 130, 40);
-    button->setMask(roundedOutline(button->size(), cornerSize));
+    button->setMask(roundedOutline(button->size(), meldCorner));
     return button;
 }
 
 } // namespace
 
 TfrmMeld::TfrmMeld(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
-    , _background(artwork(QStringLiteral("shell/dialog")))
+    : TModalDialog(mainWindow, dialogWidth, dialogHeight, meldCorner)
 {
     ++openDialogs;
-    setFixedSize(dialogWidth, dialogHeight);
-    setMask(roundedOutline(size(), cornerSize));
+    setBackground(artwork(QStringLiteral("shell/dialog")));
     Label1 = makeLine(this, 80);
     Label2 = makeLine(this, 128);
     btn1 = makeButton(this, 50, 252);
@@ -140,28 +138,10 @@ int TfrmMeld::Meld(const QString& M1, const QString& M2, const QString& B1, cons
         result = nextAnswers.front() == 1 ? 1 : 2;
         nextAnswers.pop_front();
     } else {
-        centreOverMainWindow();
         result = exec() == 1 ? 1 : 2;
     }
 
     btn1->move(left1, btn1->y());
     btn2->move(left2, btn2->y());
     return result;
-}
-
-void TfrmMeld::centreOverMainWindow()
-{
-    QRect over;
-    if (parentWidget())
-        over = parentWidget()->window()->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        over = screen->availableGeometry();
-    if (over.isValid())
-        move(over.x() + (over.width() - width()) / 2, over.y() + (over.height() - height()) / 2);
-}
-
-void TfrmMeld::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.drawImage(0, 0, _background);
 }
