@@ -205,7 +205,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
         if (watched == receiver && receiver->window() == this) {
             if (const std::uint16_t code = virtualKeyCode(static_cast<QKeyEvent*>(event)->key()))
-                _keyHandler(code);
+                runGuarded([this, code] { _keyHandler(code); });
         }
     }
     return QWidget::eventFilter(watched, event);
