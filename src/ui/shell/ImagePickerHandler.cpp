@@ -4,7 +4,6 @@
 #include "ErrorBox.h"
 #include "ImagePicker.h"
 #include "PictureError.h"
-#include "Utilities.h"
 
 #include <QCoreApplication>
 #include <QDir>

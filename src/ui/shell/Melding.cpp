@@ -5,11 +5,8 @@
 #include "Outline.h"
 #include "Rounding.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QRegion>
-#include <QScreen>
 
 #include <atomic>
 #include <cmath>
