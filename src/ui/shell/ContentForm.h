@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
-// The content form of a screen (Part 4.2): never shown as a window of its
+// The content form of a screen: never shown as a window of its
 // own; its top panel is shown on the content host (the main window's
 // MainPanel) over the screen beneath, and hidden to reveal that screen
 // again. The form owns the panel in one place: until it is first shown, and

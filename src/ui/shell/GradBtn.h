@@ -95,7 +95,7 @@ public:
     // Whether the face is drawn pressed.
     bool isDrawnPressed() const { return !mUp; }
 
-    // The chosen button of a group (the timer dialogs' options, Part 7.2):
+    // The chosen button of a group (the timer dialogs' options):
     // white bold text on the flat dark face (both ramp colours
     // chosenButtonColor); not selected, black regular text on the ramp grey
     // to white. The mark stays for the dialog to read back.

@@ -7,7 +7,7 @@ class FolderLock;
 class TadpInstanceControl;
 class TMainForm;
 
-// The restart after a language change (Part 8.1): the settings screen saves
+// The restart after a language change: the settings screen saves
 // the configuration and then asks for it. This copy lets go of what the next
 // one needs, starts the program again and ends without the exit sequence (no
 // save, no "send to Zolvo" question).

@@ -79,7 +79,7 @@ public:
     // free slot (definedCount); a grid that offers only items in use says
     // definedCount - 1.
     virtual int lastSelectable() const { return definedCount(); }
-    // The total the page indicators count against (Part 4.2): a page is
+    // The total the page indicators count against: a page is
     // available while its first item is at most this. By default definedCount,
     // so the page after the last item offers the first free slot.
     virtual int indicatorTotal() const { return definedCount(); }
