@@ -9,7 +9,7 @@
 
 class TGradBtn;
 
-// The base of the program's small modal dialogs (the timer entry dialogs of
+// The base of the program's small modal dialogs (the timer entry dialogs,
 // the message dialog): a borderless window of fixed size cut to a
 // rounded outline with the dialog's corner radius (RoundForm), its buttons
 // and panels rounded, centred on the main window when shown, with a
