@@ -3,19 +3,41 @@
 #include "BaseForm.h"
 #include "ErrorBox.h"
 #include "FolderLock.h"
+#include "Guarded.h"
 #include "InstanceControl.h"
 #include "LoadSave.h"
+#include "Restart.h"
 #include "RuimteAppHandler.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
 namespace {
+
 constexpr int folderLockPatienceMs = 3000;
+
+// Test hook, inert unless the restart test sets ZOLVO_TEST_RESTART_TRIGGER
+// to a file name: when that file appears, it is removed and this copy
+// restarts as after a language change. The new copy inherits the variable
+// but not the file. The settings screen is the product's way to a restart.
+void watchRestartTrigger(QTimer& poll, TMainForm& form)
+{
+    const QString trigger = qEnvironmentVariable("ZOLVO_TEST_RESTART_TRIGGER");
+    if (trigger.isEmpty())
+        return;
+    connectTimeout(&poll, &form, [trigger, &form] {
+        if (QFile::remove(trigger))
+            restartProgram(&form);
+    });
+    poll.start(100);
 }
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -33,8 +55,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // zolvoctl serve may be working on the same data files; a copy that is
-    // restarting this one lets go of them a moment after it let us in.
+    // zolvoctl serve may be working on the same data files; wait a moment for
+    // it, or for a copy that is ending.
     FolderLock folderLock;
     QString problem;
     QDeadlineTimer patience(folderLockPatienceMs);
@@ -46,10 +68,14 @@ int main(int argc, char* argv[])
         QThread::msleep(100);
     }
 
+    setRestartHolds(&adpInstanceControl1, &folderLock);
+
     MainFormSettings settings;
     settings.homeScreen = [](TMainForm& form) { return std::make_unique<TRuimteUIHandler>(form); };
     TMainForm form(std::move(settings));
     QObject::connect(&adpInstanceControl1, &TadpInstanceControl::activationRequested, &form, &TMainForm::bringToFront);
     form.show();
+    QTimer restartTrigger;
+    watchRestartTrigger(restartTrigger, form);
     return QApplication::exec();
 }

@@ -64,11 +64,8 @@ QComboBox* codeList(QWidget* parent, const char* name, int left, const QStringLi
 } // namespace
 
 TfrmRuimteAppSel::TfrmRuimteAppSel()
-    : pnlPanel1(new TPanel)
+    : TContentForm("pnlPanel1", 598, 504)
 {
-    pnlPanel1->setObjectName(QStringLiteral("pnlPanel1"));
-    pnlPanel1->resize(598, 504);
-    pnlPanel1->hide();
     imgBackground = place(new TImage(pnlPanel1), 0, 0, 598, 504);
     imgBackground->setStretch(true);
     imgBackground->setPicture(artwork(QStringLiteral("shell/content-panel")));
@@ -128,7 +125,4 @@ TfrmRuimteAppSel::TfrmRuimteAppSel()
     timerLeren->setInterval(750);
 }
 
-TfrmRuimteAppSel::~TfrmRuimteAppSel()
-{
-    delete pnlPanel1; // when it was never placed in a host
-}
+TfrmRuimteAppSel::~TfrmRuimteAppSel() = default;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ContentForm.h"
 #include "Controls.h"
 
-#include <QObject>
 #include <QPointer>
 
 #include <array>
@@ -16,7 +16,7 @@ class QTimer;
 // the dimmer choice and the name on the left, the preview on the right.
 // Element k of each array is the layout's element k + 1 (Image[0] is
 // Image1) and carries that name as its object name.
-class TfrmRuimteAppSel : public QObject {
+class TfrmRuimteAppSel : public TContentForm {
     Q_OBJECT
 public:
     static constexpr int catalogueTiles = 8;
@@ -25,7 +25,8 @@ public:
     TfrmRuimteAppSel();
     ~TfrmRuimteAppSel() override;
 
-    QPointer<TPanel> pnlPanel1;
+    // The top panel.
+    QPointer<TPanel>& pnlPanel1 = _topPanel;
     TImage* imgBackground;
 
     TPanel* pnlAfbeeldingen;

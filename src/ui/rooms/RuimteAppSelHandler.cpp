@@ -3,6 +3,7 @@
 #include "BuiltInPictures.h"
 #include "Controls.h"
 #include "ErrorBox.h"
+#include "Guarded.h"
 #include "ImageFetcher.h"
 #include "ImagePickerHandler.h"
 #include "ItemPictures.h"
@@ -100,18 +101,18 @@ void TRuimteAppSelHandler::buildForm()
         f.pnlDimBaar->hide();
 
     for (TImage* picture : f.Image) {
-        QObject::connect(picture, &TImage::clicked, picture, [this](TImage* sender) { clicked(sender); });
-        QObject::connect(picture, &TImage::doubleClicked, picture, [this](TImage* sender) { doubleClicked(sender); });
+        connectGuarded(picture, &TImage::clicked, picture, [this](TImage* sender) { clicked(sender); });
+        connectGuarded(picture, &TImage::doubleClicked, picture, [this](TImage* sender) { doubleClicked(sender); });
     }
-    QObject::connect(f.edtOmschrijving, &QLineEdit::textChanged, f.edtOmschrijving, [this] { omschrijvingChange(); });
+    connectGuarded(f.edtOmschrijving, &QLineEdit::textChanged, f.edtOmschrijving, [this] { omschrijvingChange(); });
     for (TImage* choice : {f.imgDimJa, f.imgDimNee})
-        QObject::connect(choice, &TImage::clicked, choice, [this](TImage* sender) { ButDimmerClick(sender); });
+        connectGuarded(choice, &TImage::clicked, choice, [this](TImage* sender) { ButDimmerClick(sender); });
     for (TImage* choice : {f.imgCodeSchijfJa, f.imgCodeSchijfNee})
-        QObject::connect(choice, &TImage::clicked, choice, [this](TImage* sender) { ButCodeSchijfClick(sender); });
+        connectGuarded(choice, &TImage::clicked, choice, [this](TImage* sender) { ButCodeSchijfClick(sender); });
     // Only the user's choices recompute the code, not the lists preset by show.
     for (QComboBox* list : {f.kanaalBox, f.nummerBox})
-        QObject::connect(list, &QComboBox::activated, list, [this] { codeChanged(); });
-    QObject::connect(f.timerLeren, &QTimer::timeout, f.timerLeren, [this] { timerAction(); });
+        connectGuarded(list, &QComboBox::activated, list, [this] { codeChanged(); });
+    connectTimeout(f.timerLeren, f.timerLeren, [this] { timerAction(); });
 }
 
 TRuimteAppSelHandler::~TRuimteAppSelHandler() = default;
@@ -153,9 +154,6 @@ void TRuimteAppSelHandler::show(const QString& anOmschrijving, int anImageIndex,
     f.imgSelBackGr->setPicture(TImageFetcher::instance().imgSelectedValid);
     setBaseColour(f.edtOmschrijving, _orgOmschrijvingColor);
 
-    f.pnlPanel1->setParent(_parent);
-    f.pnlPanel1->move(0, 0);
-
     const PictureListId items = _IsRuimte ? PictureListId::RuimteItems : PictureListId::ApparaatItems;
     f.imageSelected->setPicture(anImageIndex == -1
             ? QImage()
@@ -167,8 +165,7 @@ void TRuimteAppSelHandler::show(const QString& anOmschrijving, int anImageIndex,
     _OudModel = anOudModel;
     _Code = aCode;
     showChoice(_Dimbaar, f.imgDimJa, f.imgDimNee);
-    f.pnlPanel1->show();
-    f.pnlPanel1->raise();
+    f.showOn(_parent);
 
     btnHandler->WissenState(aVerwijderbaar);
 
@@ -191,7 +188,6 @@ void TRuimteAppSelHandler::show(const QString& anOmschrijving, int anImageIndex,
 
     f.edtOmschrijving->setFocus();
     btnHandler->show();
-    TUtilities::RoundButtons(f.pnlPanel1);
 }
 
 void TRuimteAppSelHandler::presetCodeLists()
@@ -378,7 +374,7 @@ void TRuimteAppSelHandler::ButExitClick()
         }
         return;
     }
-    form().pnlPanel1->hide();
+    form().hideTopPanel();
     btnHandler->hide();
     zettimeruit();
     if (_callBack)
@@ -387,7 +383,7 @@ void TRuimteAppSelHandler::ButExitClick()
 
 void TRuimteAppSelHandler::ButTerugClick()
 {
-    form().pnlPanel1->hide();
+    form().hideTopPanel();
     btnHandler->hide();
     zettimeruit();
 }

@@ -59,11 +59,8 @@ void buildHalf(QWidget* panel, int top, const char* indicator, const char* backg
 } // namespace
 
 TRuimteApparaat::TRuimteApparaat()
-    : pnlRuimteApparaat(new TPanel)
+    : TContentForm("pnlRuimteApparaat", panelWidth, 503)
 {
-    pnlRuimteApparaat->setObjectName(QStringLiteral("pnlRuimteApparaat"));
-    pnlRuimteApparaat->resize(panelWidth, 503);
-    pnlRuimteApparaat->hide();
     imgRuimtes = sectionBackground(pnlRuimteApparaat, 0);
     imgApparaten = sectionBackground(pnlRuimteApparaat, 254);
     lblRuimtes = sectionTitle(pnlRuimteApparaat, 3);
@@ -78,7 +75,4 @@ TRuimteApparaat::TRuimteApparaat()
     }
 }
 
-TRuimteApparaat::~TRuimteApparaat()
-{
-    delete pnlRuimteApparaat; // when it was never placed in a host
-}
+TRuimteApparaat::~TRuimteApparaat() = default;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ContentForm.h"
 #include "Controls.h"
 
-#include <QObject>
 #include <QPointer>
 
 #include <array>
@@ -12,7 +12,7 @@
 // background, title, four page indicators and four tiles. Element k of each
 // array is the layout's element k + 1 (imgPIR[0] is imgPIR1) and carries
 // that name as its object name.
-class TRuimteApparaat : public QObject {
+class TRuimteApparaat : public TContentForm {
     Q_OBJECT
 public:
     static constexpr int tileCount = 4;
@@ -22,7 +22,8 @@ public:
     TRuimteApparaat();
     ~TRuimteApparaat() override;
 
-    QPointer<TPanel> pnlRuimteApparaat;
+    // The top panel.
+    QPointer<TPanel>& pnlRuimteApparaat = _topPanel;
     TImage* imgRuimtes;
     TImage* imgApparaten;
     TLabel* lblRuimtes;

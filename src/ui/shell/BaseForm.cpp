@@ -5,6 +5,7 @@
 #include "DesktopLinkUi.h"
 #include "ErrorBox.h"
 #include "ExitOnlyColumn.h"
+#include "Guarded.h"
 #include "HidCtrl.h"
 #include "HidTransport.h"
 #include "HintWindow.h"
@@ -65,7 +66,7 @@ std::uint16_t virtualKeyCode(int qtKey)
 TMainForm::TMainForm(MainFormSettings settings)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , _settings(std::move(settings))
-    , Timer1([this] { Timer1Timer(); })
+    , Timer1(guarded([this] { Timer1Timer(); }))
 {
     mainForm = this;
     setWindowTitle(QStringLiteral("Zolvo "));
@@ -192,6 +193,15 @@ void TMainForm::bringToFront()
     activateWindow();
 }
 
+void TMainForm::letGoForRestart()
+{
+    hide();
+    if (FServer)
+        FServer->stop();
+    FServer.reset();
+    destroyhidctrl();
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && _keyHandler) {
@@ -199,7 +209,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         QWidget* receiver = QApplication::focusWidget() ? QApplication::focusWidget() : this;
         if (watched == receiver && receiver->window() == this) {
             if (const std::uint16_t code = virtualKeyCode(static_cast<QKeyEvent*>(event)->key()))
-                _keyHandler(code);
+                runGuarded([this, code] { _keyHandler(code); });
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -65,6 +65,10 @@ public:
     // start from the same path asks for this).
     void bringToFront();
 
+    // The restart (Restart.h): hides the window, stops the web service, so its
+    // port is free when this returns, and ends the device link.
+    void letGoForRestart();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -3,6 +3,7 @@
 #include "Artwork.h"
 #include "Controls.h"
 #include "GradBtn.h"
+#include "Guarded.h"
 #include "Utilities.h"
 
 #include <QFont>
@@ -77,8 +78,7 @@ void TButtonColumn::bind(TGradBtn* button, const ClickHandler& aClick)
 {
     QObject::disconnect(_bindings.take(button));
     if (aClick)
-        _bindings.insert(
-            button, QObject::connect(button, &TGradBtn::clicked, button, [button, aClick] { aClick(button); }));
+        _bindings.insert(button, connectGuarded(button, &TGradBtn::clicked, button, [button, aClick] { aClick(button); }));
 }
 
 bool TButtonColumn::isShown(const QWidget* control) const

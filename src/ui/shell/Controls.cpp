@@ -2,6 +2,7 @@
 
 #include "GradBtn.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -96,9 +97,105 @@ void TLabel::mouseDoubleClickEvent(QMouseEvent* event)
         emit doubleClicked(this);
 }
 
+TPressImage::TPressImage(QWidget* parent)
+    : TImage(parent)
+{
+}
+
+void TPressImage::setPictures(const QImage& pressed, const QImage& released)
+{
+    _pressedPicture = pressed;
+    _releasedPicture = released;
+    setPicture(_held ? _pressedPicture : _releasedPicture);
+}
+
+void TPressImage::press()
+{
+    _held = true;
+    setPicture(_pressedPicture);
+    emit pressed(this);
+}
+
+bool TPressImage::letGo()
+{
+    if (!_held)
+        return false;
+    _held = false;
+    setPicture(_releasedPicture);
+    return true;
+}
+
+void TPressImage::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        press();
+    TImage::mousePressEvent(event);
+}
+
+void TPressImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The released picture is back before the click is handled.
+    if (event->button() == Qt::LeftButton && letGo())
+        emit released(this);
+    TImage::mouseReleaseEvent(event);
+}
+
+void TPressImage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click holds the picture down as well.
+    if (event->button() == Qt::LeftButton)
+        press();
+    TImage::mouseDoubleClickEvent(event);
+}
+
+void TPressImage::hideEvent(QHideEvent* event)
+{
+    // No release comes to a hidden picture.
+    if (letGo())
+        emit released(this);
+    TImage::hideEvent(event);
+}
+
+void TPressImage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && letGo())
+        emit released(this);
+    TImage::changeEvent(event);
+}
+
 TPanel::TPanel(QWidget* parent)
     : QWidget(parent)
 {
+}
+
+bool TPanel::reportsClicks() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TPanel::clicked)) ||
+        isSignalConnected(QMetaMethod::fromSignal(&TPanel::doubleClicked));
+}
+
+void TPanel::mousePressEvent(QMouseEvent* event)
+{
+    // A panel nobody listens to lets the press go on to its parent, as a plain widget does.
+    if (!reportsClicks())
+        return QWidget::mousePressEvent(event);
+    _pressed = event->button() == Qt::LeftButton;
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    _pressed = false;
+    if (click)
+        emit clicked(this);
+}
+
+void TPanel::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!reportsClicks())
+        return QWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked(this);
 }
 
 void TPanel::setColor(const QColor& colour)

@@ -67,8 +67,45 @@ private:
     int _tag = 0;
 };
 
+// A picture that shows one picture while the left button is held on it and
+// another when it is released (the timer screen's scroll arrows). It is a
+// TImage otherwise: its clicks and double clicks are reported as such.
+class TPressImage : public TImage {
+    Q_OBJECT
+public:
+    explicit TPressImage(QWidget* parent = nullptr);
+
+    // The picture shown while pressed, and the one shown otherwise (shown now).
+    void setPictures(const QImage& pressed, const QImage& released);
+    QImage pressedPicture() const { return _pressedPicture; }
+    QImage releasedPicture() const { return _releasedPicture; }
+    bool isPressed() const { return _held; }
+
+signals:
+    void pressed(TPressImage* sender);
+    void released(TPressImage* sender);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void press();
+    // Back to the released picture; true when it was pressed.
+    bool letGo();
+
+    QImage _pressedPicture;
+    QImage _releasedPicture;
+    bool _held = false;
+};
+
 // A panel: a plain container, filled with its colour unless it has none.
-// RoundButtons gives the panels of a form their rounded corners.
+// RoundButtons gives the panels of a form their rounded corners. A panel
+// carries a tag and reports clicks and double clicks on itself (a control
+// on it takes its own).
 class TPanel : public QWidget {
     Q_OBJECT
 public:
@@ -76,12 +113,26 @@ public:
 
     // An invalid colour (the default) leaves the panel unpainted.
     void setColor(const QColor& colour);
+    QColor color() const { return _colour; }
+    int tag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+
+signals:
+    void clicked(TPanel* sender);
+    void doubleClicked(TPanel* sender);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    bool reportsClicks() const;
+
     QColor _colour;
+    bool _pressed = false;
+    int _tag = 0;
 };
 
 // A control placed as the layouts give it: left, top, width, height.

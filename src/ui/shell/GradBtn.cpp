@@ -563,6 +563,17 @@ void TGradBtn::drawFocusRect()
     }
 }
 
+void TGradBtn::setButtonSelected(bool selected)
+{
+    _buttonSelected = selected;
+    QFont bold = font();
+    bold.setBold(selected);
+    setFont(bold);
+    setFontColor(selected ? clWhite : clBlack);
+    setBeginColor(selected ? chosenButtonColor : clGray);
+    setEndColor(selected ? chosenButtonColor : clWhite);
+}
+
 TGradBtn* makeStandardButton(QWidget* parent, int left, int top, int width, int height, const QString& caption)
 {
     auto* button = new TGradBtn(parent);

@@ -95,6 +95,14 @@ public:
     // Whether the face is drawn pressed.
     bool isDrawnPressed() const { return !mUp; }
 
+    // The chosen button of a group (the timer dialogs' options):
+    // white bold text on the flat dark face (both ramp colours
+    // chosenButtonColor); not selected, black regular text on the ramp grey
+    // to white. The mark stays for the dialog to read back.
+    static constexpr TColor chosenButtonColor = 729114; // red 26, green 32, blue 11: #1A200B
+    void setButtonSelected(bool selected);
+    bool isButtonSelected() const { return _buttonSelected; }
+
     // Delivers a click as releasing the left button over the control does.
     void click();
 
@@ -161,6 +169,7 @@ private:
     // The left button went down on this control and is still held.
     bool _leftHeld = false;
     bool _pointerInside = false;
+    bool _buttonSelected = false;
     QList<int> _acceleratorIds;
 };
 

@@ -3,6 +3,7 @@
 #include "Artwork.h"
 #include "CustomPicture.h"
 #include "GradBtn.h"
+#include "Guarded.h"
 #include "ImageFetcher.h"
 #include "PictureThumbnails.h"
 #include "Utilities.h"
@@ -125,9 +126,9 @@ TImagePanel::TImagePanel(const std::array<TImage*, thumbnailCount>& images, TIma
     connect(_thumbnails.get(), &TPictureThumbnails::finished, this, &TImagePanel::pageLoaded);
     // Bound once: a new folder starts the panel again without doubling the clicks.
     for (TImage* image : _ImageList)
-        connect(image, &TImage::clicked, this, [this](TImage* sender) { ImageClick(sender); });
-    connect(_Vorige, &TGradBtn::clicked, this, &TImagePanel::VorigeClick);
-    connect(_Volgende, &TGradBtn::clicked, this, &TImagePanel::VolgendeClick);
+        connectGuarded(image, &TImage::clicked, this, [this](TImage* sender) { ImageClick(sender); });
+    connectGuarded(_Vorige, &TGradBtn::clicked, this, [this] { VorigeClick(); });
+    connectGuarded(_Volgende, &TGradBtn::clicked, this, [this] { VolgendeClick(); });
 }
 
 TImagePanel::~TImagePanel()
@@ -248,11 +249,8 @@ bool TImagePanel::waitForThumbnails(int timeoutMs)
 }
 
 TPickerForm::TPickerForm(const QString& firstFolder)
-    : imagePickPanel(new TPanel)
+    : TContentForm("imagePickPanel", 598, 504)
 {
-    imagePickPanel->setObjectName(QStringLiteral("imagePickPanel"));
-    imagePickPanel->resize(598, 504);
-    imagePickPanel->hide();
     imgBackground = background(imagePickPanel, "shell/content-panel");
 
     DriveComboBox1 = place(new QComboBox(imagePickPanel), 10, 5, 167, 25);
@@ -306,8 +304,8 @@ TPickerForm::TPickerForm(const QString& firstFolder)
 
     _imagePanel = std::make_unique<TImagePanel>(Images, imageSelected, LR1, BtnVorige, btnVolgende);
 
-    connect(DriveComboBox1, &QComboBox::activated, this, &TPickerForm::placeChosen);
-    connect(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connectGuarded(DriveComboBox1, &QComboBox::activated, this, [this](int index) { placeChosen(index); });
+    connectGuarded(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current) { folderChosen(current); });
     refreshPlaces();
     setFolder(firstFolder);
@@ -316,7 +314,6 @@ TPickerForm::TPickerForm(const QString& firstFolder)
 TPickerForm::~TPickerForm()
 {
     _imagePanel.reset();
-    delete imagePickPanel.data(); // when it was never placed in a host
 }
 
 QStringList TPickerForm::places() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentForm.h"
 #include "Controls.h"
 
 #include <QObject>
@@ -80,14 +81,14 @@ private:
 // with the preview below, the thumbnails of the folder on the right.
 // The picker keeps its own current folder; the process's working directory
 // is left alone, as other threads resolve paths against it.
-class TPickerForm : public QObject {
+class TPickerForm : public TContentForm {
     Q_OBJECT
 public:
     explicit TPickerForm(const QString& firstFolder);
     ~TPickerForm() override;
 
-    // Owned by the form until it is first shown; then by the host, which may free it first.
-    QPointer<TPanel> imagePickPanel;
+    // The top panel.
+    QPointer<TPanel>& imagePickPanel = _topPanel;
     TImage* imgBackground;
     QComboBox* DriveComboBox1;
     QTreeView* DirectoryListBox1;

@@ -4,7 +4,6 @@
 #include "ErrorBox.h"
 #include "ImagePicker.h"
 #include "PictureError.h"
-#include "Utilities.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,20 +37,15 @@ void TImagePickerHandler::show(const QImage& aBitmap, std::function<void(const P
     form();
     _frm->imageSelected->setPicture(aBitmap);
     _frm->LR1->clear();
-    TPanel* panel = _frm->imagePickPanel;
-    panel->setParent(_parent);
-    panel->move(0, 0);
-    panel->show();
-    panel->raise();
+    _frm->showOn(_parent);
     _buttons.column->show();
-    TUtilities::RoundButtons(panel);
     _frm->refreshPlaces();
 }
 
 void TImagePickerHandler::hide()
 {
-    if (TPanel* panel = _frm ? _frm->imagePickPanel : nullptr)
-        panel->hide();
+    if (_frm)
+        _frm->hideTopPanel();
     _buttons.column->hide();
 }
 

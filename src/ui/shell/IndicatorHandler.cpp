@@ -1,6 +1,7 @@
 #include "IndicatorHandler.h"
 
 #include "Controls.h"
+#include "Guarded.h"
 #include "ImageFetcher.h"
 
 TIndicatorHandler::~TIndicatorHandler()
@@ -72,7 +73,7 @@ void TIndicatorHandler::bindClick(TIndicatorUI& indicator)
     if (indicator.click)
         return; // already bound
     indicator.click =
-        QObject::connect(indicator.image, &TImage::clicked, indicator.image, [clicked = _Clicked](TImage* sender) {
+        connectGuarded(indicator.image, &TImage::clicked, indicator.image, [clicked = _Clicked](TImage* sender) {
             if (clicked)
                 clicked(sender);
         });

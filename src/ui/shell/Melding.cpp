@@ -6,11 +6,8 @@
 #include "Rounding.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QRegion>
-#include <QScreen>
 
 #include <atomic>
 #include <cmath>
@@ -20,7 +17,7 @@ namespace {
 
 constexpr int dialogWidth = 480;
 constexpr int dialogHeight = 360;
-constexpr int cornerSize = 20;
+constexpr int meldCorner = 20;
 constexpr int lineLeft = 30;
 constexpr int lineWidth = 420;
 constexpr int lineHeight = 24;
@@ -56,19 +53,17 @@ QLabel* makeLine(QWidget* parent, int top)
 TGradBtn* makeButton(QWidget* parent, int left, int top)
 {
     TGradBtn* button = makeStandardButton(parent, left, top, 130, 40);
-    button->setMask(roundedOutline(button->size(), cornerSize));
+    button->setMask(roundedOutline(button->size(), meldCorner));
     return button;
 }
 
 } // namespace
 
 TfrmMeld::TfrmMeld(QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint)
-    , _background(artwork(QStringLiteral("shell/dialog")))
+    : TModalDialog(mainWindow, dialogWidth, dialogHeight, meldCorner)
 {
     ++openDialogs;
-    setFixedSize(dialogWidth, dialogHeight);
-    setMask(roundedOutline(size(), cornerSize));
+    setBackground(artwork(QStringLiteral("shell/dialog")));
     Label1 = makeLine(this, 80);
     Label2 = makeLine(this, line2Top);
     btn1 = makeButton(this, 50, 252);
@@ -152,7 +147,6 @@ int TfrmMeld::Meld(const QString& M1, const QString& M2, const QString& B1, cons
         result = nextAnswers.front() == 1 ? 1 : 2;
         nextAnswers.pop_front();
     } else {
-        centreOverMainWindow();
         result = exec() == 1 ? 1 : 2;
     }
 
@@ -181,21 +175,4 @@ void TfrmMeld::fitSecondLine()
         font.setPixelSize(font.pixelSize() - 1);
     Label2->setFont(font);
     Label2->setGeometry(room.translated(lineLeft, wrappedTop));
-}
-
-void TfrmMeld::centreOverMainWindow()
-{
-    QRect over;
-    if (parentWidget())
-        over = parentWidget()->window()->frameGeometry();
-    else if (const QScreen* screen = QGuiApplication::primaryScreen())
-        over = screen->availableGeometry();
-    if (over.isValid())
-        move(over.x() + (over.width() - width()) / 2, over.y() + (over.height() - height()) / 2);
-}
-
-void TfrmMeld::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.drawImage(0, 0, _background);
 }

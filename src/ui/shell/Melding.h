@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <QImage>
+#include "ModalDialog.h"
+
 #include <QList>
 #include <QString>
 
@@ -32,7 +32,7 @@ struct MeldQuestion {
 // Test seam: answers queued with `setNextAnswer` are taken by the next `Meld`
 // calls instead of showing the dialog; `askedQuestions` lists what the recent
 // calls asked (queued or shown), `clearSeam` empties both.
-class TfrmMeld : public QDialog {
+class TfrmMeld : public TModalDialog {
     Q_OBJECT
 public:
     // `mainWindow`: the window the dialog is centred over (the screen when none).
@@ -59,15 +59,10 @@ public:
     TGradBtn* button1() const { return btn1; }
     TGradBtn* button2() const { return btn2; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    void centreOverMainWindow();
     void fitSecondLine();
     MeldQuestion currentQuestion(const QString& M1, const QString& M2, const QString& B1, const QString& B2) const;
 
-    QImage _background;
     QLabel* Label1;
     QLabel* Label2;
     TGradBtn* btn1;

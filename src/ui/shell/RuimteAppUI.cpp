@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "GradBtn.h"
+#include "Guarded.h"
 #include "ImageFetcher.h"
 #include "Utilities.h"
 
@@ -9,13 +10,14 @@
 
 #include <algorithm>
 
-TRuimteAppUI::TRuimteAppUI(
-    TRuimteAppUIHandler* aHandler, int position, TImage* aBgImage, TImage* anImage, TLabel* aLbl, TImage* aLedImage)
+TRuimteAppUI::TRuimteAppUI(TRuimteAppUIHandler* aHandler, int position, TImage* aBgImage, TImage* anImage,
+    TLabel* aLbl, TImage* aLedImage, TLabel* aSubLbl)
     : RuimteHandler(aHandler)
     , bgImage(aBgImage)
     , image(anImage)
     , lbl(aLbl)
     , ledImage(aLedImage)
+    , subLbl(aSubLbl)
 {
     for (TImage* element : {bgImage, image, ledImage}) {
         if (element) {
@@ -23,9 +25,11 @@ TRuimteAppUI::TRuimteAppUI(
             route(element);
         }
     }
-    if (lbl) {
-        lbl->setTag(position);
-        route(lbl);
+    for (TLabel* element : {lbl, subLbl}) {
+        if (element) {
+            element->setTag(position);
+            route(element);
+        }
     }
 }
 
@@ -40,8 +44,8 @@ void TRuimteAppUI::route(TImage* element)
 {
     TRuimteAppUIHandler* grid = RuimteHandler;
     _connections.push_back(
-        QObject::connect(element, &TImage::clicked, element, [grid](TImage* sender) { grid->fillClicked(sender); }));
-    _connections.push_back(QObject::connect(
+        connectGuarded(element, &TImage::clicked, element, [grid](TImage* sender) { grid->fillClicked(sender); }));
+    _connections.push_back(connectGuarded(
         element, &TImage::doubleClicked, element, [grid](TImage* sender) { grid->fillDblClicked(sender); }));
 }
 
@@ -49,8 +53,8 @@ void TRuimteAppUI::route(TLabel* element)
 {
     TRuimteAppUIHandler* grid = RuimteHandler;
     _connections.push_back(
-        QObject::connect(element, &TLabel::clicked, element, [grid](TLabel* sender) { grid->fillClicked(sender); }));
-    _connections.push_back(QObject::connect(
+        connectGuarded(element, &TLabel::clicked, element, [grid](TLabel* sender) { grid->fillClicked(sender); }));
+    _connections.push_back(connectGuarded(
         element, &TLabel::doubleClicked, element, [grid](TLabel* sender) { grid->fillDblClicked(sender); }));
 }
 
@@ -59,8 +63,9 @@ void TRuimteAppUI::select()
     _selected = true;
     if (bgImage)
         bgImage->setPicture(TImageFetcher::instance().imgSelected);
-    if (lbl)
-        lbl->setFontColor(clWhite);
+    for (TLabel* label : {lbl, subLbl})
+        if (label)
+            label->setFontColor(clWhite);
 }
 
 void TRuimteAppUI::deselect()
@@ -68,12 +73,14 @@ void TRuimteAppUI::deselect()
     _selected = false;
     if (bgImage)
         bgImage->setPicture(TImageFetcher::instance().imgNotSelected);
-    if (lbl)
-        lbl->setFontColor(clBlack);
+    for (TLabel* label : {lbl, subLbl})
+        if (label)
+            label->setFontColor(clBlack);
 }
 
-TRuimteAppUIHandler::TRuimteAppUIHandler(bool isRuimte)
+TRuimteAppUIHandler::TRuimteAppUIHandler(bool isRuimte, int anItemsPerPage)
     : _isRuimte(isRuimte)
+    , _itemsPerPage(anItemsPerPage)
 {
 }
 
@@ -86,7 +93,7 @@ bool TRuimteAppUIHandler::validClick(QObject* Sender)
     if (position < 0 || position >= tileCount())
         return false;
     _currentSelectedIndex = position;
-    if (AbsSelectedIndex() <= definedCount())
+    if (AbsSelectedIndex() <= lastSelectable())
         return true;
     _currentSelectedIndex = oldIndex;
     return false;
@@ -106,14 +113,14 @@ void TRuimteAppUIHandler::create(QWidget* aMainParent, QWidget* aButParent)
 {
     _parent = aMainParent;
     _parentBut = aButParent;
-    _indicatorHandler.create(tilesPerPage, [this](QObject* sender) { clickPageIndicator(sender); });
+    _indicatorHandler.create(_itemsPerPage, [this](QObject* sender) { clickPageIndicator(sender); });
 }
 
-void TRuimteAppUIHandler::addTile(TImage* aBgImage, TImage* anImage, TLabel* aLbl, TImage* aLedImage)
+void TRuimteAppUIHandler::addTile(TImage* aBgImage, TImage* anImage, TLabel* aLbl, TImage* aLedImage, TLabel* aSubLbl)
 {
-    if (tileCount() >= tilesPerPage)
+    if (tileCount() >= _itemsPerPage)
         return;
-    _RAUI.push_back(std::make_unique<TRuimteAppUI>(this, tileCount(), aBgImage, anImage, aLbl, aLedImage));
+    _RAUI.push_back(std::make_unique<TRuimteAppUI>(this, tileCount(), aBgImage, anImage, aLbl, aLedImage, aSubLbl));
 }
 
 void TRuimteAppUIHandler::addIndicator(TImage* image)
@@ -128,8 +135,8 @@ void TRuimteAppUIHandler::setIndicator(int anIndex)
     if (hidePanel)
         _contentPanel->hide();
     const int oldPage = _indicatorHandler.selectedIndicator();
-    _indicatorHandler.setIndicator(anIndex, definedCount());
-    fill(_indicatorHandler.selectedIndicator() * tilesPerPage);
+    _indicatorHandler.setIndicator(anIndex, indicatorTotal());
+    fill(_indicatorHandler.selectedIndicator() * _itemsPerPage);
     if (oldPage != _indicatorHandler.selectedIndicator() && tileCount() > 0)
         fillClicked(tile(0).bgImage);
     if (hidePanel)
@@ -148,7 +155,7 @@ int TRuimteAppUIHandler::pageOrZero() const
 
 int TRuimteAppUIHandler::AbsSelectedIndex() const
 {
-    return pageOrZero() * tilesPerPage + _currentSelectedIndex;
+    return pageOrZero() * _itemsPerPage + _currentSelectedIndex;
 }
 
 void TRuimteAppUIHandler::draw()

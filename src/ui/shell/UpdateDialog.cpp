@@ -3,6 +3,7 @@
 #include "Artwork.h"
 #include "ErrorBox.h"
 #include "GradBtn.h"
+#include "Guarded.h"
 #include "Outline.h"
 
 #include <QGuiApplication>
@@ -75,14 +76,14 @@ void TfrmUpdate::build()
     btnQuit->setGradientStyle(gsVertCenter);
     btnQuit->setShowFocus(false);
     btnQuit->setMask(roundedOutline(btnQuit->size(), cornerSize));
-    connect(btnQuit, &TGradBtn::clicked, this, &TfrmUpdate::quitClick);
+    connectGuarded(btnQuit, &TGradBtn::clicked, this, [this] { quitClick(); });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
     _reconnectTimer.setSingleShot(true);
     _reconnectTimer.setInterval(reconnectTimeoutMs);
-    connect(&_reconnectTimer, &QTimer::timeout, this, [this] { _engine.waitTimedOut(); });
+    connectTimeout(&_reconnectTimer, this, [this] { _engine.waitTimedOut(); });
 }
 
 TfrmUpdate* TfrmUpdate::openDialog()
@@ -96,7 +97,7 @@ void TfrmUpdate::showEvent(QShowEvent* event)
     shownDialog = this;
     // After the dialog is on the screen; the engine runs only once however
     // often the dialog is activated again.
-    QTimer::singleShot(0, this, &TfrmUpdate::FormActivate);
+    singleShotGuarded(0, this, [this] { FormActivate(); });
 }
 
 void TfrmUpdate::FormActivate()

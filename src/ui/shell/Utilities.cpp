@@ -9,7 +9,6 @@
 #include <QFont>
 
 namespace {
-constexpr TColor chosenColour = 729114; // red 26, green 32, blue 11
 constexpr int captionTop = 4;
 constexpr int captionHeight = 25;
 } // namespace
@@ -49,16 +48,12 @@ void TUtilities::RoundButtons(QWidget* Sender)
 
 void TUtilities::setButtonSelected(TGradBtn* aButton)
 {
-    aButton->setFontColor(clWhite);
-    aButton->setBeginColor(chosenColour);
-    aButton->setEndColor(chosenColour);
+    aButton->setButtonSelected(true);
 }
 
 void TUtilities::setButtonNotSelected(TGradBtn* aButton)
 {
-    aButton->setFontColor(clBlack);
-    aButton->setBeginColor(clGray);
-    aButton->setEndColor(clWhite);
+    aButton->setButtonSelected(false);
 }
 
 int TUtilities::EntriesUsedInProgTable(const ProgAktieList& AktieListObject)

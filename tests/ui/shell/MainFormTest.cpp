@@ -167,6 +167,17 @@ TEST_F(MainForm, KeysReachTheKeyHookAsVirtualKeyCodes)
     QTest::keyClick(field, Qt::Key_Down);
     QTest::keyClick(form.get(), Qt::Key_A);
     EXPECT_EQ(keys, (QList<int> {38, 40, 65})) << "each key once, though it travels up to the window";
+
+    // The key hook is handler code: what it throws ends in the error box.
+    form->_keyHandler = [&keys](std::uint16_t code) {
+        keys.append(code);
+        if (code == 38)
+            throw std::runtime_error("the line broke");
+    };
+    QTest::keyClick(field, Qt::Key_Up);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(keys, (QList<int> {38, 40, 65, 38, 40}));
+    EXPECT_EQ(shownErrorBoxes(), QStringList {"the line broke"});
     form->_keyHandler = nullptr;
 }
 

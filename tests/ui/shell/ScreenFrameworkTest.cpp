@@ -317,7 +317,11 @@ TEST_F(UtilitiesTest, SelectedButtonColours)
     EXPECT_EQ(button.fontColor(), clWhite);
     EXPECT_EQ(button.beginColor(), 729114u);
     EXPECT_EQ(button.endColor(), 729114u);
+    EXPECT_TRUE(button.font().bold());
+    EXPECT_TRUE(button.isButtonSelected());
     TUtilities::setButtonNotSelected(&button);
+    EXPECT_FALSE(button.font().bold());
+    EXPECT_FALSE(button.isButtonSelected());
     EXPECT_EQ(button.fontColor(), clBlack);
     EXPECT_EQ(button.beginColor(), clGray);
     EXPECT_EQ(button.endColor(), clWhite);
