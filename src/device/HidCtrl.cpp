@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <random>
 
@@ -67,6 +68,15 @@ void DeviceLinkUi::scheduleFirstCheck(QObject* context, std::function<void()> ch
     QTimer::singleShot(0, context, std::move(check));
 }
 
+void DeviceLinkUi::runHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+}
+
 void DeviceLinkUi::showNotConnected()
 {
     if (const std::optional<HidOpenError> failure = zolvoOpenFailure())
@@ -106,9 +116,9 @@ THidCtrl::THidCtrl(HidTransport& transport, DeviceLinkUi& ui)
     : _transport(transport)
     , _ui(ui)
 {
-    _transport.watch([this] { devicesMayHaveChanged(); });
+    _transport.watch([this] { _ui.runHandler([this] { devicesMayHaveChanged(); }); });
     _knownDevices = _transport.enumerate();
-    _ui.scheduleFirstCheck(&_lifetime, [this] { HidCtrlDeviceChange(true); });
+    _ui.scheduleFirstCheck(&_lifetime, [this] { _ui.runHandler([this] { HidCtrlDeviceChange(true); }); });
 }
 
 void THidCtrl::devicesMayHaveChanged()

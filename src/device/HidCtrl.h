@@ -30,6 +30,11 @@ public:
     // Runs the controller's first presence check once the event loop turns;
     // the call is dropped when `context` goes first.
     virtual void scheduleFirstCheck(QObject* context, std::function<void()> check);
+    // Runs the link's own work when the event loop calls it (a hot-plug
+    // notification, the first check): an exception thrown there ends here,
+    // since none may cross Qt's event loop. By default it is printed to
+    // standard error.
+    virtual void runHandler(const std::function<void()>& handler);
 };
 
 // The HID device controller: watches the set of HID devices and runs the

@@ -1,5 +1,6 @@
 #include "DesktopLinkUi.h"
 
+#include "Guarded.h"
 #include "Language.h"
 #include "Melding.h"
 #include "UpdateDialog.h"
@@ -91,6 +92,11 @@ void DesktopLinkUi::showMessage(const QString& title, const QString& text)
         ask();
     else
         QMetaObject::invokeMethod(application, ask, Qt::QueuedConnection);
+}
+
+void DesktopLinkUi::runHandler(const std::function<void()>& handler)
+{
+    runGuarded(handler);
 }
 
 void DesktopLinkUi::scheduleFirstCheck(QObject* context, std::function<void()> check)

@@ -21,6 +21,8 @@ public:
     void deviceReturnedCurrent() override;
     // After the main window's first frame, when it is being shown.
     void scheduleFirstCheck(QObject* context, std::function<void()> check) override;
+    // Behind the user interface's error boundary: the error box.
+    void runHandler(const std::function<void()>& handler) override;
 
 private:
     QWidget* _mainWindow;

@@ -1,11 +1,15 @@
 // The error boundary: handler code that throws below a click, a timer tick
 // or a dialog button shows the error box, and the window goes on working.
+#include "Guarded.h"
 #include "ButtonColumn.h"
 #include "Controls.h"
+#include "DesktopLinkUi.h"
 #include "ErrorBox.h"
 #include "GradBtn.h"
-#include "Guarded.h"
+#include "HidCtrl.h"
+#include "HidTransport.h"
 #include "IndicatorHandler.h"
+#include "Melding.h"
 #include "RuimteAppUI.h"
 #include "UiTestApp.h"
 
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 #include <vector>
 
@@ -143,6 +148,44 @@ TEST_F(ErrorBoundary, ATimerWhoseHandlerThrowsKeepsTicking)
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
     EXPECT_EQ(shownErrorBoxes().last(), "An unexpected error occurred.");
+}
+
+// HID devices that fail to be listed while `failing` is set.
+class FailingTransport final : public HidTransport {
+public:
+    std::vector<HidDeviceInfo> enumerate() override
+    {
+        if (failing)
+            throw std::runtime_error("the device list broke");
+        ++listings;
+        return {};
+    }
+    HidOpenResult open(const HidDeviceInfo& info) override { return HidOpenError {info.path, ENODEV}; }
+    void watch(std::function<void()> changed) override { notify = std::move(changed); }
+
+    std::function<void()> notify;
+    bool failing = false;
+    int listings = 0;
+};
+
+TEST_F(ErrorBoundary, AHotPlugNotificationThatThrowsShowsTheErrorBox)
+{
+    FailingTransport transport;
+    DesktopLinkUi linkUi(&host, [] {});
+    TfrmMeld::setNextAnswer(1); // the first check finds no Zolvo
+    recreatehidctrl(transport, linkUi);
+    ASSERT_TRUE(transport.notify);
+
+    transport.failing = true;
+    transport.notify();
+    EXPECT_EQ(shownErrorBoxes(), QStringList {"the device list broke"});
+    transport.failing = false;
+    const int before = transport.listings;
+    transport.notify();
+    EXPECT_GT(transport.listings, before) << "the next notification is handled";
+    EXPECT_EQ(shownErrorBoxes().size(), 1);
+    destroyhidctrl();
+    TfrmMeld::clearSeam();
 }
 
 TEST_F(ErrorBoundary, AGuardedHandlerTakesTheArgumentsItAccepts)
