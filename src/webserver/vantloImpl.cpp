@@ -97,23 +97,29 @@ QString notConnectedText()
     return gettext(txtNietAangesloten, language);
 }
 
+// What a remote app hears of a switch or a scene: only whether a Zolvo was
+// there. The desktop's no-code message is not raised from a service thread:
+// the remote app gets "NOERROR" and nothing is sent.
+TWebserverResponse answerFor(ActionResult result)
+{
+    switch (result) {
+    case ActionResult::NotConnected:
+    case ActionResult::CannotOpen: // remote apps know only the not-connected text
+    case ActionResult::OutdatedFirmware: return errorOnly(notConnectedText());
+    case ActionResult::NoCode:
+    case ActionResult::BadIndex:
+    case ActionResult::Sent: break;
+    }
+    return noError();
+}
+
 // Switching: silent checks, then one Switch request. Whether the report
 // went out is not examined.
 TWebserverResponse switchAppliance(std::int32_t aRoom, std::int32_t aApp, SwitchCommand command)
 {
     if (const auto error = applianceIndexError(aRoom, aApp))
         return errorOnly(*error);
-    switch (switchAppliance(*TLoadSave::instance(), aRoom, aApp, command)) {
-    case ActionResult::NotConnected:
-    case ActionResult::CannotOpen: // remote apps know only the not-connected text
-    case ActionResult::OutdatedFirmware: return errorOnly(notConnectedText());
-    // The desktop's no-code message is not raised from a service thread:
-    // the remote app gets "NOERROR" and nothing is sent.
-    case ActionResult::NoCode:
-    case ActionResult::BadIndex:
-    case ActionResult::Sent: break;
-    }
-    return noError();
+    return answerFor(switchAppliance(*TLoadSave::instance(), aRoom, aApp, command));
 }
 
 QByteArray readWholeFile(const QString& path)
@@ -292,15 +298,7 @@ TWebserverResponse Tvantlo::sceneActivate(std::int32_t aScene)
         return errorOnly(*error);
     // Neither checked for being in use nor uploaded first: the Zolvo runs
     // the scene as it holds it.
-    switch (runScene(*TLoadSave::instance(), aScene, SceneTable::AsHeld)) {
-    case ActionResult::NotConnected:
-    case ActionResult::CannotOpen: // remote apps know only the not-connected text
-    case ActionResult::OutdatedFirmware: return errorOnly(notConnectedText());
-    case ActionResult::NoCode:
-    case ActionResult::BadIndex:
-    case ActionResult::Sent: break;
-    }
-    return noError();
+    return answerFor(runScene(*TLoadSave::instance(), aScene, SceneTable::AsHeld));
 }
 
 TWebserverResponse Tvantlo::apparaatWakeUp(std::int32_t aRoom, std::int32_t aApp)

@@ -123,7 +123,24 @@ void furnish(TLoadSave& store, const House& house)
     lamp.OudModel = house.oudModel;
 }
 
-using WebServiceUnderLoad = ServedStandInTest;
+class WebServiceUnderLoad : public ServedStandInTest {
+protected:
+    // No thread saw a mixed answer, and every Switch report is one house's, whole.
+    void expectWholeAnswersAndReports(const std::vector<std::vector<std::string>>& mistakes, int switchCalls)
+    {
+        for (const auto& threadMistakes : mistakes)
+            for (const std::string& mistake : threadMistakes)
+                ADD_FAILURE() << mistake;
+        ASSERT_TRUE(waitForTrace(static_cast<std::size_t>(switchCalls)));
+        const std::vector<Report> reports = written();
+        ASSERT_EQ(reports.size(), static_cast<std::size_t>(switchCalls));
+        const std::string restZero(2 * reportSize - 10, '0');
+        for (const Report& report : reports) {
+            const std::string hex = reportToHex(report);
+            EXPECT_TRUE(hex == houseA.expectedSwitch + restZero || hex == houseB.expectedSwitch + restZero) << hex;
+        }
+    }
+};
 
 TEST_F(WebServiceUnderLoad, EveryAnswerAndEveryReportIsWholeWhileTheStoreChanges)
 {
@@ -169,17 +186,7 @@ TEST_F(WebServiceUnderLoad, EveryAnswerAndEveryReportIsWholeWhileTheStoreChanges
     stop = true;
     editor.join();
 
-    for (const auto& clientMistakes : mistakes)
-        for (const std::string& mistake : clientMistakes)
-            ADD_FAILURE() << mistake;
-    ASSERT_TRUE(waitForTrace(static_cast<std::size_t>(switchCalls.load())));
-    const std::vector<Report> reports = written();
-    ASSERT_EQ(reports.size(), static_cast<std::size_t>(switchCalls.load()));
-    const std::string restZero(2 * reportSize - 10, '0');
-    for (const Report& report : reports) {
-        const std::string hex = reportToHex(report);
-        EXPECT_TRUE(hex == houseA.expectedSwitch + restZero || hex == houseB.expectedSwitch + restZero) << hex;
-    }
+    expectWholeAnswersAndReports(mistakes, switchCalls);
 }
 
 // The store is re-created under the clients' feet, from the files of house
@@ -254,17 +261,7 @@ TEST_F(WebServiceUnderLoad, ReCreatingTheStoreWhileClientsCallAndTheGuiEdits)
     for (auto& client : clients)
         client.join();
 
-    for (const auto& threadMistakes : mistakes)
-        for (const std::string& mistake : threadMistakes)
-            ADD_FAILURE() << mistake;
-    ASSERT_TRUE(waitForTrace(static_cast<std::size_t>(switchCalls.load())));
-    const std::vector<Report> reports = written();
-    ASSERT_EQ(reports.size(), static_cast<std::size_t>(switchCalls.load()));
-    const std::string restZero(2 * reportSize - 10, '0');
-    for (const Report& report : reports) {
-        const std::string hex = reportToHex(report);
-        EXPECT_TRUE(hex == houseA.expectedSwitch + restZero || hex == houseB.expectedSwitch + restZero) << hex;
-    }
+    expectWholeAnswersAndReports(mistakes, switchCalls);
 }
 
 } // namespace

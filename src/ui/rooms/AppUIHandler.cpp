@@ -89,16 +89,7 @@ int TAppUIHandler::definedCount() const
 void TAppUIHandler::fill(int anIndex)
 {
     store()->read([&](const TLoadSave& s) {
-        const Ruimte& ruimte = s.Ruimtes[_ruimteIndex];
-        const int count = leadingSlotsInUse(ruimte.Apparaten);
-        const PictureList* itemPictures = pictureList(s, PictureListId::ApparaatItems);
-        for (int p = 0; p < tileCount(); ++p) {
-            const int i = anIndex + p;
-            if (i >= 0 && i < count)
-                showOnTile(tile(p), ruimte.Apparaten[i], itemPictures);
-            else
-                clearTile(tile(p));
-        }
+        fillTiles(*this, s.Ruimtes[_ruimteIndex].Apparaten, anIndex, pictureList(s, PictureListId::ApparaatItems));
     });
 }
 

@@ -103,15 +103,7 @@ int TRuimteUIHandler::definedCount() const
 void TRuimteUIHandler::fill(int anIndex)
 {
     TLoadSave::instance()->read([&](const TLoadSave& store) {
-        const int count = leadingSlotsInUse(store.Ruimtes);
-        const PictureList* itemPictures = pictureList(store, PictureListId::RuimteItems);
-        for (int p = 0; p < tileCount(); ++p) {
-            const int i = anIndex + p;
-            if (i >= 0 && i < count)
-                showOnTile(tile(p), store.Ruimtes[i], itemPictures);
-            else
-                clearTile(tile(p));
-        }
+        fillTiles(*this, store.Ruimtes, anIndex, pictureList(store, PictureListId::RuimteItems));
     });
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "HouseEdits.h"
 #include "Picture.h"
 #include "Records.h"
+
+#include <cstddef>
 
 class PictureList;
 class TRuimteAppUI;
@@ -13,3 +16,18 @@ void showOnTile(TRuimteAppUI& tile, const Ruimte& ruimte, const PictureList* ite
 void showOnTile(TRuimteAppUI& tile, const Apparaat& apparaat, const PictureList* itemPictures);
 // No name, no picture.
 void clearTile(TRuimteAppUI& tile);
+
+// Fills the grid's tiles with `items` from position `first` on: the items in
+// use (leading slots) with their name and picture, the other tiles empty.
+template <class Grid, class Item, std::size_t N>
+void fillTiles(Grid& grid, const Item (&items)[N], int first, const PictureList* itemPictures)
+{
+    const int count = leadingSlotsInUse(items);
+    for (int p = 0; p < grid.tileCount(); ++p) {
+        const int i = first + p;
+        if (i >= 0 && i < count)
+            showOnTile(grid.tile(p), items[i], itemPictures);
+        else
+            clearTile(grid.tile(p));
+    }
+}
