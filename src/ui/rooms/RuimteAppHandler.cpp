@@ -72,11 +72,7 @@ void TRuimteUIHandler::initLanguage()
 
 void TRuimteUIHandler::show()
 {
-    TPanel* panel = _frm->pnlRuimteApparaat;
-    panel->setParent(_parent);
-    panel->move(0, 0);
-    panel->show();
-    panel->raise();
+    _frm->showOn(_parent);
     setIndicator(0);
     _btnHandler->show();
 }
