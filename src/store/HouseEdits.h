@@ -24,6 +24,16 @@ inline bool inUse(const Scene& scene)
     return !scene.Omschrijving.empty();
 }
 
+// A scene has content when one of its items names an appliance; its name
+// does not count.
+inline bool hasContent(const Scene& scene)
+{
+    for (const Aktie& item : scene.Akties)
+        if (item.Apparaat != -1)
+            return true;
+    return false;
+}
+
 template <class Slot, std::size_t N> int leadingSlotsInUse(const Slot (&entries)[N])
 {
     int count = 0;

@@ -12,6 +12,7 @@
 #include "RuimteAppButHandler.h"
 #include "RuimteAppSelHandler.h"
 #include "RuimteApparaat.h"
+#include "ScenesOverzichtHandler.h"
 #include "StorePictureLists.h"
 #include "TileFilling.h"
 #include "Utilities.h"
@@ -154,6 +155,13 @@ void TRuimteUIHandler::deleteItem(int index)
     TLoadSave::instance()->write([index](TLoadSave& store) { deleteRuimte(store, index); });
     setIndicator(pageOrZero());
     _apphandler->initApp(AbsSelectedIndex());
+}
+
+void TRuimteUIHandler::ButCombiClick()
+{
+    if (!_scenesHdlr)
+        _scenesHdlr = std::make_unique<TScenesOverzichtHandler>(_parent, false, _parentBut);
+    _scenesHdlr->show(0);
 }
 
 void TRuimteUIHandler::ButExitClick()

@@ -11,6 +11,7 @@ class TAppUIHandler;
 class TRuimteAppButHandler;
 class TRuimteAppSelHandler;
 class TRuimteApparaat;
+class TScenesOverzichtHandler;
 
 // The rooms and appliances screen, the program's home screen: built once on
 // the main window's hosts and never hidden. This is its rooms grid; it owns
@@ -40,14 +41,17 @@ public:
     void deleteItem(int index) override;
 
     void ButExitClick();
-    // The scenes overview and the timer program arrive with their screens.
-    void ButCombiClick() { }
+    // The scenes overview, made when first opened and shown with scene 0.
+    void ButCombiClick();
+    // The timer program arrives with its screen.
     void ButTimerClick() { }
 
     TRuimteApparaat& form() const { return *_frm; }
     TRuimteAppButHandler& buttons() const { return *_btnHandler; }
     TAppUIHandler& appliances() const { return *_apphandler; }
     TRuimteAppSelHandler& editor() const { return *_ruimteAppSelHdlr; }
+    // The scenes overview once it was opened (nullptr before).
+    TScenesOverzichtHandler* scenes() const { return _scenesHdlr.get(); }
 
 private:
     TMainForm& _mainForm;
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<TRuimteAppButHandler> _btnHandler;
     std::unique_ptr<TRuimteAppSelHandler> _ruimteAppSelHdlr;
     std::unique_ptr<TAppUIHandler> _apphandler;
+    std::unique_ptr<TScenesOverzichtHandler> _scenesHdlr;
     // A re-created store is shown afresh.
     TLoadSave::Subscription _storeReplaced;
 };

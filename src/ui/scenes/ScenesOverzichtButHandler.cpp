@@ -43,6 +43,11 @@ void TScenesOverzichtButHandler::TerugState(bool enabled)
     state(userInterface()->ButTerug, enabled);
 }
 
+void TScenesOverzichtButHandler::OKState(bool enabled)
+{
+    state(userInterface()->ButOK, enabled);
+}
+
 void TScenesOverzichtButHandler::TimerState(bool enabled)
 {
     state(userInterface()->ButTimer, enabled);

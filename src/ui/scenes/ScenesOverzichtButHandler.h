@@ -24,6 +24,7 @@ public:
     void UitvoerenCommand(const ClickHandler& aClick);
 
     void TerugState(bool enabled);
+    void OKState(bool enabled);
     void TimerState(bool enabled);
     void UitvoerenState(bool enabled);
 
