@@ -19,6 +19,8 @@
 #include "RuimteAppHandler.h"
 #include "RuimteAppSel.h"
 #include "RuimteAppSelHandler.h"
+#include "ScenesOverzicht.h"
+#include "ScenesOverzichtHandler.h"
 #include "StorePictureLists.h"
 #include "UpdateDialog.h"
 #include "VirtualTransport.h"
@@ -34,6 +36,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -82,6 +85,21 @@ void furnish(TLoadSave& store)
         apparaat.Dimmer = a < 2;
         giveApparaatPicture(store, 0, a++, lists.appimages.at(picture));
     }
+    // Scenes of the living room's appliances: on, off, dim levels.
+    const std::pair<const char*, std::vector<Aktie>> scenes[] = {
+        {"Evening", {{0, 0, 9}, {0, 1, 17}, {0, 2, 0}}},
+        {"Movie night", {{0, 0, 3}, {0, 2, 17}}},
+        {"All off", {{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}}},
+        {"Wake up", {{0, 1, 17}, {0, 3, 17}}},
+        {"Reading", {{0, 1, 17}}},
+    };
+    int s = 0;
+    for (const auto& [name, items] : scenes) {
+        setShortString(store.Scenes[s].Omschrijving, QString::fromLatin1(name));
+        for (std::size_t i = 0; i < items.size(); ++i)
+            store.Scenes[s].Akties[i] = items[i];
+        ++s;
+    }
 }
 
 // A folder of picture files for the picker: catalogue pictures as bitmaps and JPEG files.
@@ -128,6 +146,12 @@ void mainWindowAndScreens(const QString& dataFolder, const QString& socket)
     save(form, QStringLiteral("picture-picker"));
     picker.ButTerugClick();
     editor.ButTerugClick();
+
+    rooms.ButCombiClick();
+    TScenesOverzichtHandler& scenes = *rooms.scenes();
+    scenes.clicked(scenes.form().imgS[1]);
+    save(form, QStringLiteral("scenes-overview"));
+    scenes.hide();
     TLoadSave::destroyInstance();
 }
 

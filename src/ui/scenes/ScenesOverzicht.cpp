@@ -37,7 +37,7 @@ TfrmScenesOverzicht::TfrmScenesOverzicht()
 {
     imgBackground = place(new TImage(pnl16Scenes), 0, 0, 598, 504);
     imgBackground->setStretch(true);
-    imgBackground->setPicture(artwork(QStringLiteral("shell/content-panel")));
+    imgBackground->setPicture(artwork(QStringLiteral("shell/titled-panel")));
     for (int k = 0; k < sceneCount; ++k) {
         const int top = tileTops[k / 4];
         imgS[k] = named(place(new TImage(pnl16Scenes), tileLefts[k % 4], top, 130, 116), "imgS", k);
