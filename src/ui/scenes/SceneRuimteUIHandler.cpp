@@ -14,6 +14,9 @@ namespace {
 
 // The level the dim buttons start from; it then keeps the last one shown.
 constexpr int startDimstand = 16;
+// The composer lies over the scene editor, which must not show through the
+// gap between the halves: filled with the dark olive the rooms screen shows there.
+const QColor gapColour(0x33, 0x41, 0x15);
 
 } // namespace
 
@@ -30,6 +33,7 @@ void TSceneRuimteUIHandler::create(QWidget* aMainParent, bool aSelectOnly, QWidg
     TRuimteAppUIHandler::create(aMainParent, aButParent);
     _selectOnly = aSelectOnly;
     _frm = std::make_unique<TRuimteApparaat>();
+    _frm->pnlRuimteApparaat->setColor(gapColour);
     _frm->lblRuimtes->setText(gettext(txtSceneRuimte));
     _frm->lblApparaten->setText(gettext(txtSceneApp));
     _btnHandler = std::make_unique<TRuimteAppButHandler>();
