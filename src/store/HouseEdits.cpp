@@ -11,17 +11,17 @@ bool validIndex(int i)
     return i >= 0 && i < 16;
 }
 
-// Removes item i of the scene: the later items move up and the last one is
-// emptied, keeping its command value.
+} // namespace
+
 void removeSceneItem(Scene& scene, int i)
 {
+    if (!validIndex(i))
+        return;
     std::copy(scene.Akties + i + 1, scene.Akties + nrofSceneAkties, scene.Akties + i);
     Aktie& last = scene.Akties[nrofSceneAkties - 1];
     last.Ruimte = -1;
     last.Apparaat = -1;
 }
-
-} // namespace
 
 void resetRuimte(Ruimte& ruimte)
 {

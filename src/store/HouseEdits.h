@@ -45,6 +45,20 @@ template <class Slot, std::size_t N> int leadingSlotsInUse(const Slot (&entries)
     return count;
 }
 
+// The items of a scene in use: the run from item 0 up to the first item
+// without a room; what follows it is not part of the scene.
+inline int sceneItemsInUse(const Scene& scene)
+{
+    int count = 0;
+    while (count < nrofSceneAkties && scene.Akties[count].Ruimte != -1)
+        ++count;
+    return count;
+}
+
+// Removes item i (0..15) of the scene: the later items move up and the last
+// one is emptied (no room, no appliance), keeping its command value.
+void removeSceneItem(Scene& scene, int i);
+
 // An unused room: no name, no picture, and 16 unused appliance slots with
 // the receiver defaults (no code, not dimmable, dim level 8).
 void resetRuimte(Ruimte& ruimte);

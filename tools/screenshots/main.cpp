@@ -3,7 +3,8 @@
 //   zolvo-screenshots [FOLDER]   (default: docs/screenshots of the working folder)
 // The main window gets a stand-in Zolvo of its own and a small furnished
 // configuration in a temporary folder; nothing of the user's is touched.
-// Besides the dialogs: the rooms screen, both editors and the picture picker.
+// Besides the dialogs: the rooms screen, both editors, the picture picker,
+// the scene editor and the scene composer.
 #include "AppUIHandler.h"
 #include "BaseForm.h"
 #include "BuiltInPictures.h"
@@ -19,6 +20,8 @@
 #include "RuimteAppHandler.h"
 #include "RuimteAppSel.h"
 #include "RuimteAppSelHandler.h"
+#include "SceneInhoudHandler.h"
+#include "SceneRuimteUIHandler.h"
 #include "ScenesOverzicht.h"
 #include "ScenesOverzichtHandler.h"
 #include "StorePictureLists.h"
@@ -36,6 +39,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -113,6 +118,45 @@ QString samplePictures(const QString& folder)
     return folder;
 }
 
+// Appliances for the kitchen and the bedroom, and an evening scene of ten
+// items over three rooms, so the scene editor has a second page.
+void furnishScenes(TLoadSave& store)
+{
+    const StorePictureLists& lists = *store.pictures();
+    // Room, name, catalogue picture, dimmable.
+    const std::tuple<int, const char*, int, bool> appliances[] = {{1, "Worktop light", 3, true},
+        {1, "Coffee maker", 11, false}, {1, "Kettle", 12, false}, {2, "Bedside lamp", 2, true},
+        {2, "Heater", 8, false}};
+    int next[nrofRuimtes] = {};
+    for (const auto& [room, name, picture, dimmable] : appliances) {
+        const int a = next[room]++;
+        Apparaat& apparaat = store.Ruimtes[room].Apparaten[a];
+        setShortString(apparaat.Omschrijving, QString::fromLatin1(name));
+        apparaat.Code = 16 * room + a;
+        apparaat.Dimmer = dimmable;
+        giveApparaatPicture(store, room, a, lists.appimages.at(picture));
+    }
+    Scene& evening = store.Scenes[0];
+    setShortString(evening.Omschrijving, QStringLiteral("Evening"));
+    const Aktie items[] = {{0, 0, 9}, {0, 1, 17}, {0, 2, 17}, {0, 3, 0}, {0, 4, 0}, {1, 0, 12}, {1, 1, 0}, {1, 2, 0},
+        {2, 0, 4}, {2, 1, 17}};
+    std::copy(std::begin(items), std::end(items), evening.Akties);
+}
+
+void sceneScreens(TMainForm& form)
+{
+    TLoadSave::instance()->write(furnishScenes);
+    TSceneInhoudHandler editor(form.mainPanel(), form.buttonPanel());
+    editor.show(0, {});
+    editor.fillClicked(editor.tile(5).bgImage);
+    save(form, QStringLiteral("scene-editor"));
+
+    editor.fillDblClicked(editor.tile(5).bgImage);
+    save(form, QStringLiteral("scene-composer"));
+    editor.composer().ButExitClick();
+    editor.ButExitClick();
+}
+
 void mainWindowAndScreens(const QString& dataFolder, const QString& socket)
 {
     TLoadSave::setDataFolder(dataFolder);
@@ -152,6 +196,7 @@ void mainWindowAndScreens(const QString& dataFolder, const QString& socket)
     scenes.clicked(scenes.form().imgS[1]);
     save(form, QStringLiteral("scenes-overview"));
     scenes.hide();
+    sceneScreens(form);
     TLoadSave::destroyInstance();
 }
 
