@@ -10,6 +10,7 @@
 #include "Language.h"
 #include "LoadSave.h"
 #include "MyDevFunctions.h"
+#include "SceneInhoudHandler.h"
 #include "SceneUI.h"
 #include "ScenesOverzicht.h"
 #include "ScenesOverzichtButHandler.h"
@@ -43,6 +44,7 @@ TScenesOverzichtHandler::TScenesOverzichtHandler(QWidget* aMainParent, bool anOn
     } else {
         _butHandler->UitvoerenCommand([this](QObject*) { ButUitvoerenClick(); });
         _butHandler->TimerCommand([this](QObject*) { ButTimerClick(); });
+        _sceneInhoudHdlr = std::make_unique<TSceneInhoudHandler>(aMainParent, aButParent);
     }
     _butHandler->hide();
 }
@@ -154,7 +156,11 @@ void TScenesOverzichtHandler::doubleClicked(QObject* Sender)
     openSceneEditor(index);
 }
 
-void TScenesOverzichtHandler::openSceneEditor(int) { }
+void TScenesOverzichtHandler::openSceneEditor(int anIndex)
+{
+    // Confirming the editor rewrites the tile and the button states at once.
+    _sceneInhoudHdlr->show(anIndex, [this](int edited) { update(edited); });
+}
 
 void TScenesOverzichtHandler::moveSelection(int anIndex)
 {

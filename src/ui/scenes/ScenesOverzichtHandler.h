@@ -9,6 +9,7 @@
 class QObject;
 class QWidget;
 class TfrmScenesOverzicht;
+class TSceneInhoudHandler;
 class TSceneUI;
 class TScenesOverzichtButHandler;
 
@@ -21,7 +22,8 @@ using CallbackMethodT = std::function<void(int aSceneIndex)>;
 // double click. As a chooser (for the timer screen) it only lets the user
 // pick a scene with content and hands it over with OK. Leaving it uploads
 // the scene table when the Zolvo is connected and its copy differs.
-// The form is made when the overview is first shown.
+// The form is made when the overview is first shown, the editor's when it
+// is first opened.
 class TScenesOverzichtHandler {
 public:
     static constexpr int sceneCount = 16;
@@ -52,6 +54,8 @@ public:
     // The selected scene; -1 in a chooser shown on an empty scene, until one is picked.
     int currentSelectedIndex() const { return _currentSelectedIndex; }
     bool onlySelectScene() const { return _OnlySelectScene; }
+    // The scene editor of the workplace (nullptr in a chooser).
+    TSceneInhoudHandler* sceneEditor() const { return _sceneInhoudHdlr.get(); }
 
 private:
     void buildForm();
@@ -64,6 +68,8 @@ private:
     const bool _OnlySelectScene;
     std::unique_ptr<TScenesOverzichtButHandler> _butHandler;
     std::unique_ptr<TfrmScenesOverzicht> _frm;
+    // Builds nothing until it is first shown.
+    std::unique_ptr<TSceneInhoudHandler> _sceneInhoudHdlr;
     std::array<std::unique_ptr<TSceneUI>, sceneCount> _UIScenes;
     int _currentSelectedIndex = 0;
     CallbackMethodT _Callback;

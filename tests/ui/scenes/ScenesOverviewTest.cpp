@@ -3,12 +3,18 @@
 #include "RoomsTest.h"
 
 #include "ImageFetcher.h"
+#include "SceneInhoud.h"
+#include "SceneInhoudHandler.h"
+#include "SceneRuimteUIHandler.h"
 #include "SceneUI.h"
 #include "ScenesOverzicht.h"
 #include "ScenesOverzichtButHandler.h"
 #include "ScenesOverzichtHandler.h"
 
+#include <QLineEdit>
+
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -117,6 +123,33 @@ TEST_F(ScenesOverview, AClickSelectsAnySceneAndTheButtonsFollowItsContent)
         EXPECT_EQ(columnOf(overview).ButUitvoeren->isEnabled(), c.hasContent) << c.name;
         EXPECT_EQ(columnOf(overview).ButTimer->isEnabled(), c.hasContent) << c.name;
     }
+}
+
+TEST_F(ScenesOverview, ASceneEditedThroughADoubleClickShowsOnItsTileAtOnce)
+{
+    furnish(1, 2);
+    TScenesOverzichtHandler& overview = openWorkplace();
+    click(overview.form().imgS[2]);
+    ASSERT_FALSE(columnOf(overview).ButUitvoeren->isEnabled());
+    doubleClick(overview.form().imgS[2]);
+    TSceneInhoudHandler& editor = *overview.sceneEditor();
+    ASSERT_TRUE(editor.isShown());
+    EXPECT_EQ(editor.sceneIndex(), 2);
+
+    editor.form().edtOmschrijving->setText(QStringLiteral("Dinner"));
+    doubleClick(editor.form().imgSI[0]); // the first free slot adds an item
+    TSceneRuimteUIHandler& composer = editor.composer();
+    click(composer.form().imgBGA[1]);
+    click(composer.buttons().userInterface()->ButOn);
+    click(composer.buttons().userInterface()->ButOK);
+    click(editor.buttons().userInterface()->ButOK);
+
+    EXPECT_FALSE(editor.isShown());
+    EXPECT_EQ(overview.form().lblS[2]->text(), "Dinner");
+    EXPECT_TRUE(columnOf(overview).ButUitvoeren->isEnabled());
+    EXPECT_TRUE(columnOf(overview).ButTimer->isEnabled());
+    const Aktie stored = store->Scenes[2].Akties[0];
+    EXPECT_EQ(std::tuple(stored.Ruimte, stored.Apparaat, stored.OnOffDim), std::tuple(0, 1, 17));
 }
 
 TEST_F(ScenesOverview, TheChooserOffersOnlyScenesWithContentAndHandsOverTheChoice)
