@@ -14,13 +14,6 @@ constexpr int tileLefts[] = {15, 161, 307, 453};
 // The sub-panels' face: the darker olive of the columns.
 const QColor subPanelColour(0x42, 0x55, 0x15);
 
-QFont arial(int pixels)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 template <typename Control> Control* named(Control* control, const QString& name)
 {
     control->setObjectName(name);
@@ -37,7 +30,7 @@ TPanel* subPanel(QWidget* parent, const char* name, int left, int top, int width
 TLabel* choiceLabel(QWidget* parent, int left, int top)
 {
     auto* label = place(new TLabel(parent), left, top, 70, 20);
-    label->setFont(arial(16));
+    label->setFont(arialFont(16));
     label->setFontColor(clWhite);
     return label;
 }
@@ -46,7 +39,7 @@ TLabel* choiceLabel(QWidget* parent, int left, int top)
 QComboBox* codeList(QWidget* parent, const char* name, int left, const QStringList& entries)
 {
     auto* box = named(place(new QComboBox(parent), left, 40, 60, 26), QLatin1String(name));
-    box->setFont(arial(16));
+    box->setFont(arialFont(16));
     box->addItems(entries);
     box->setMaxVisibleItems(16);
     // A palette rather than a style sheet: style sheets cost a style of their own at start-up.
@@ -108,7 +101,7 @@ TfrmRuimteAppSel::TfrmRuimteAppSel()
 
     pnlOmschrijving = subPanel(pnlPanel1, "pnlOmschrijving", 0, 410, 312, 80);
     edtOmschrijving = named(place(new QLineEdit(pnlOmschrijving), 16, 40, 281, 26), QStringLiteral("edtOmschrijving"));
-    edtOmschrijving->setFont(arial(16));
+    edtOmschrijving->setFont(arialFont(16));
     edtOmschrijving->setMaxLength(nameLength);
 
     pnlSelected = named(place(new TPanel(pnlPanel1), 407, 318, 130, 168), QStringLiteral("pnlSelected"));
@@ -116,7 +109,7 @@ TfrmRuimteAppSel::TfrmRuimteAppSel()
     imageSelected = named(place(new TImage(pnlSelected), 0, 30, 130, 80), QStringLiteral("imageSelected"));
     imageSelected->setStretch(true);
     LR1 = place(new TLabel(pnlSelected), 0, 118, 130, 36);
-    LR1->setFont(arial(16));
+    LR1->setFont(arialFont(16));
     LR1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LR1->setWordWrap(true);
     LR1->setFontColor(clBlack);

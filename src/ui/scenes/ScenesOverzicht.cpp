@@ -7,24 +7,17 @@ namespace {
 constexpr int tileLefts[] = {16, 161, 307, 453};
 constexpr int tileTops[] = {36, 153, 270, 387};
 
-QFont arial(int pixels)
+// Numbered as the layout names it, with its scene as its tag.
+template <typename Control> Control* sceneElement(Control* control, const char* prefix, int k)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
-template <typename Control> Control* named(Control* control, const char* prefix, int k)
-{
-    control->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(k + 1));
-    control->setTag(k);
+    numbered(control, prefix, k)->setTag(k);
     return control;
 }
 
 TLabel* tileLabel(QWidget* panel, const char* prefix, int k, int top, int height)
 {
-    auto* label = named(place(new TLabel(panel), tileLefts[k % 4], top, 130, height), prefix, k);
-    label->setFont(arial(16));
+    auto* label = sceneElement(place(new TLabel(panel), tileLefts[k % 4], top, 130, height), prefix, k);
+    label->setFont(arialFont(16));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -40,7 +33,7 @@ TfrmScenesOverzicht::TfrmScenesOverzicht()
     imgBackground->setPicture(artwork(QStringLiteral("shell/titled-panel")));
     for (int k = 0; k < sceneCount; ++k) {
         const int top = tileTops[k / 4];
-        imgS[k] = named(place(new TImage(pnl16Scenes), tileLefts[k % 4], top, 130, 116), "imgS", k);
+        imgS[k] = sceneElement(place(new TImage(pnl16Scenes), tileLefts[k % 4], top, 130, 116), "imgS", k);
         imgS[k]->setStretch(true);
         lblNr[k] = tileLabel(pnl16Scenes, "lblNr", k, top + 12, 18);
         lblNr[k]->setAlignment(Qt::AlignCenter);

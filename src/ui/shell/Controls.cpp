@@ -211,3 +211,10 @@ void TPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), _colour);
 }
+
+QFont arialFont(int pixels)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    return font;
+}

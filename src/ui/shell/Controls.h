@@ -135,6 +135,17 @@ private:
     int _tag = 0;
 };
 
+// Element k of a numbered run, named as the layouts name it: `prefix` and k + 1
+// (imgPIR1 for element 0).
+template <typename Control> Control* numbered(Control* control, const char* prefix, int k)
+{
+    control->setObjectName(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(k + 1));
+    return control;
+}
+
+// The layouts' font: Arial at a size in pixels.
+QFont arialFont(int pixels);
+
 // A control placed as the layouts give it: left, top, width, height.
 template <typename Control> Control* place(Control* control, int left, int top, int width, int height)
 {
