@@ -4,12 +4,14 @@
 // The main window gets a stand-in Zolvo of its own and a small furnished
 // configuration in a temporary folder; nothing of the user's is touched.
 // Besides the dialogs: the rooms screen, both editors, the picture picker,
-// the scene editor and the scene composer.
+// the scene editor, the scene composer and the timer entry dialogs.
 #include "AppUIHandler.h"
 #include "BaseForm.h"
 #include "BuiltInPictures.h"
 #include "Cp1252.h"
 #include "FirmwareImage.h"
+#include "FormDagDatum.h"
+#include "FormMaand.h"
 #include "GradBtn.h"
 #include "ImagePicker.h"
 #include "ImagePickerHandler.h"
@@ -219,6 +221,26 @@ void messageDialogs()
         QStringLiteral("The Zolvo is not connected"), QStringLiteral("OK"), QString());
 }
 
+// A timer entry dialog as the timer screen shows it: grabbed while it is open, then closed.
+void timerDialog(TModalDialog& dialog, const QString& name)
+{
+    QTimer::singleShot(100, &dialog, [&dialog, name] {
+        save(dialog, name);
+        dialog.done(QDialog::Rejected);
+    });
+    dialog.exec();
+}
+
+void timerDialogs()
+{
+    TFormMaand month;
+    month.NewMaand = 4;
+    timerDialog(month, QStringLiteral("timer-month"));
+    TFormDagDatum dayDate;
+    dayDate.NewDagDatum = 128 + 2 + 8 + 32; // Monday, Wednesday, Friday
+    timerDialog(dayDate, QStringLiteral("timer-daydate"));
+}
+
 void updateDialog()
 {
     TfrmUpdate dialog;
@@ -285,6 +307,7 @@ int main(int argc, char* argv[])
 
     mainWindowAndScreens(dataFolder.path(), socket);
     messageDialogs();
+    timerDialogs();
     updateDialog();
     gradientButtons();
     server.stop();
