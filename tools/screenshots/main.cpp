@@ -4,7 +4,7 @@
 // The main window gets a stand-in Zolvo of its own and a small furnished
 // configuration in a temporary folder; nothing of the user's is touched.
 // Besides the dialogs: the rooms screen, both editors, the picture picker,
-// the scene editor and the scene composer.
+// the scene editor and the scene composer, the timer's time and command dialogs.
 #include "AppUIHandler.h"
 #include "BaseForm.h"
 #include "BuiltInPictures.h"
@@ -17,6 +17,8 @@
 #include "LoadSave.h"
 #include "Melding.h"
 #include "PictureImage.h"
+#include "ProgSelAktie.h"
+#include "ProgSetTime.h"
 #include "RuimteAppHandler.h"
 #include "RuimteAppSel.h"
 #include "RuimteAppSelHandler.h"
@@ -219,6 +221,30 @@ void messageDialogs()
         QStringLiteral("The Zolvo is not connected"), QStringLiteral("OK"), QString());
 }
 
+// A modal dialog grabbed while it is open, then cancelled.
+void grabWhileOpen(TModalDialog& dialog, const QString& name)
+{
+    QTimer::singleShot(100, &dialog, [&dialog, name] {
+        save(dialog, name);
+        dialog.done(QDialog::Rejected);
+    });
+    dialog.exec();
+}
+
+// The timer screen's time dialog on a random time, and its command dialog on a dim level.
+void timerDialogs()
+{
+    TFormTijd time;
+    time.NewUur = 7;
+    time.NewMinuut = 30;
+    time.NewRandom = true;
+    grabWhileOpen(time, QStringLiteral("timer-time"));
+    TFormAktie command;
+    command.HasDimmer = true;
+    command.OnOffDim = 12;
+    grabWhileOpen(command, QStringLiteral("timer-command"));
+}
+
 void updateDialog()
 {
     TfrmUpdate dialog;
@@ -285,6 +311,7 @@ int main(int argc, char* argv[])
 
     mainWindowAndScreens(dataFolder.path(), socket);
     messageDialogs();
+    timerDialogs();
     updateDialog();
     gradientButtons();
     server.stop();
