@@ -4,7 +4,7 @@
 // The main window gets a stand-in Zolvo of its own and a small furnished
 // configuration in a temporary folder; nothing of the user's is touched.
 // Besides the dialogs: the rooms screen, both editors, the picture picker,
-// the scene editor, the scene composer and the timer entry dialogs.
+// the scene editor, the scene composer and the four timer entry dialogs.
 #include "AppUIHandler.h"
 #include "BaseForm.h"
 #include "BuiltInPictures.h"
@@ -19,6 +19,8 @@
 #include "LoadSave.h"
 #include "Melding.h"
 #include "PictureImage.h"
+#include "ProgSelAktie.h"
+#include "ProgSetTime.h"
 #include "RuimteAppHandler.h"
 #include "RuimteAppSel.h"
 #include "RuimteAppSelHandler.h"
@@ -231,6 +233,7 @@ void timerDialog(TModalDialog& dialog, const QString& name)
     dialog.exec();
 }
 
+// The four timer entry dialogs: a month, three weekdays, a random time, a dim level.
 void timerDialogs()
 {
     TFormMaand month;
@@ -239,6 +242,15 @@ void timerDialogs()
     TFormDagDatum dayDate;
     dayDate.NewDagDatum = 128 + 2 + 8 + 32; // Monday, Wednesday, Friday
     timerDialog(dayDate, QStringLiteral("timer-daydate"));
+    TFormTijd time;
+    time.NewUur = 7;
+    time.NewMinuut = 30;
+    time.NewRandom = true;
+    timerDialog(time, QStringLiteral("timer-time"));
+    TFormAktie command;
+    command.HasDimmer = true;
+    command.OnOffDim = 12;
+    timerDialog(command, QStringLiteral("timer-command"));
 }
 
 void updateDialog()
