@@ -5,7 +5,7 @@
 #include "GradBtn.h"
 #include "Guarded.h"
 #include "Language.h"
-#include "TimerDialogParts.h"
+#include "OptionDialogParts.h"
 #include "Utilities.h"
 
 #include <QKeyEvent>
@@ -48,16 +48,18 @@ TFormDagDatum::TFormDagDatum(QWidget* mainWindow)
 {
     setBackground(artwork(QStringLiteral("timer/daydate-dialog")));
 
-    pnlDagen =
-        timerDialogPanel(this, "pnlDagen", panelLeft, panelTop, panelWidth, panelHeight, gettext(txtDayDateDays));
-    ButElkeDag = timerDialogButton(pnlDagen, "ButElkeDag", 7, 36, gettext(txtElkeDag));
+    pnlDagen = captionedPanel(
+        dialogPanel(this, "pnlDagen", panelLeft, panelTop, panelWidth, panelHeight, "timer/option-panel"),
+        gettext(txtDayDateDays));
+    ButElkeDag = dialogButton(pnlDagen, "ButElkeDag", 7, 36, gettext(txtElkeDag));
     for (std::size_t k = 0; k < _weekdagButtons.size(); ++k) {
         const Weekdag& dag = weekdagen[k];
-        _weekdagButtons[k] = {timerDialogButton(pnlDagen, dag.name, dag.left, dag.top, gettext(dag.caption)), dag.bit};
+        _weekdagButtons[k] = {dialogButton(pnlDagen, dag.name, dag.left, dag.top, gettext(dag.caption)), dag.bit};
     }
 
-    pnlDatum =
-        timerDialogPanel(this, "pnlDatum", panelLeft, panelTop, panelWidth, panelHeight, gettext(txtDayDateDate));
+    pnlDatum = captionedPanel(
+        dialogPanel(this, "pnlDatum", panelLeft, panelTop, panelWidth, panelHeight, "timer/option-panel"),
+        gettext(txtDayDateDate));
     EdDatum = place(new QLineEdit(pnlDatum), 106, 82, 63, 26);
     EdDatum->setObjectName(QStringLiteral("EdDatum"));
     EdDatum->setFont(arialFont(16));
@@ -66,10 +68,10 @@ TFormDagDatum::TFormDagDatum(QWidget* mainWindow)
     EdDatum->installEventFilter(this);
     connectGuarded(EdDatum, &QLineEdit::textChanged, this, [this] { datumEdited(); });
 
-    ButExit = timerDialogButton(this, "ButExit", rightColumn, 24, gettext(txtTerug));
-    ButOK = timerDialogButton(this, "ButOK", rightColumn, 70, gettext(txtOK));
-    ButDatum = timerDialogButton(this, "ButDatum", rightColumn, 152, gettext(txtDayDateDate));
-    ButWeekdagen = timerDialogButton(this, "ButWeekdagen", rightColumn, 198, gettext(txtDayDateDays));
+    ButExit = dialogButton(this, "ButExit", rightColumn, 24, gettext(txtTerug));
+    ButOK = dialogButton(this, "ButOK", rightColumn, 70, gettext(txtOK));
+    ButDatum = dialogButton(this, "ButDatum", rightColumn, 152, gettext(txtDayDateDate));
+    ButWeekdagen = dialogButton(this, "ButWeekdagen", rightColumn, 198, gettext(txtDayDateDays));
 
     for (const WeekdagButton& entry : _weekdagButtons) {
         bindButton(entry.button, [this, bit = entry.bit](QObject*) {

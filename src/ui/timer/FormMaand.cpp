@@ -4,7 +4,7 @@
 #include "Controls.h"
 #include "GradBtn.h"
 #include "Language.h"
-#include "TimerDialogParts.h"
+#include "OptionDialogParts.h"
 #include "Utilities.h"
 
 namespace {
@@ -19,7 +19,7 @@ constexpr int panelWidth = 288;
 constexpr int panelHeight = 361;
 constexpr int rightColumn = 342;
 // Every month centred on top, the months in two columns below it.
-constexpr int elkeMaandLeft = (panelWidth - timerButtonWidth) / 2;
+constexpr int elkeMaandLeft = (panelWidth - dialogButtonWidth) / 2;
 constexpr int firstRowTop = 36;
 constexpr int rowPitch = 46;
 constexpr int columnLefts[] = {8, 151};
@@ -40,18 +40,19 @@ TFormMaand::TFormMaand(QWidget* mainWindow)
 {
     setBackground(artwork(QStringLiteral("timer/month-dialog")));
     pnlMonth =
-        timerDialogPanel(this, "pnlMonth", panelLeft, panelTop, panelWidth, panelHeight, gettext(txtProgSelMonth));
+        captionedPanel(dialogPanel(this, "pnlMonth", panelLeft, panelTop, panelWidth, panelHeight, "timer/month-panel"),
+            gettext(txtProgSelMonth));
 
     for (int k = 0; k < 12; ++k) {
         const int top = firstRowTop + rowPitch * (1 + k / 2);
-        auto* button = timerDialogButton(pnlMonth, months[k].name, columnLefts[k % 2], top, gettext(months[k].caption));
+        auto* button = dialogButton(pnlMonth, months[k].name, columnLefts[k % 2], top, gettext(months[k].caption));
         _maandButtons[k] = {button, k + 1};
     }
-    ButElkeMaand = timerDialogButton(pnlMonth, "ButElkeMaand", elkeMaandLeft, firstRowTop, gettext(txtElkeMaand));
+    ButElkeMaand = dialogButton(pnlMonth, "ButElkeMaand", elkeMaandLeft, firstRowTop, gettext(txtElkeMaand));
     _maandButtons[12] = {ButElkeMaand, elkeMaand};
 
-    ButExit = timerDialogButton(this, "ButExit", rightColumn, 24, gettext(txtTerug));
-    ButOK = timerDialogButton(this, "ButOK", rightColumn, 70, gettext(txtOK));
+    ButExit = dialogButton(this, "ButExit", rightColumn, 24, gettext(txtTerug));
+    ButOK = dialogButton(this, "ButOK", rightColumn, 70, gettext(txtOK));
 
     for (const MaandButton& entry : _maandButtons)
         bindButton(entry.button, [this, maand = entry.maand](QObject*) { choose(maand); });

@@ -16,6 +16,12 @@ TPanel* dialogPanel(QWidget* dialog, const char* name, int left, int top, int wi
     return panel;
 }
 
+TPanel* captionedPanel(TPanel* panel, const QString& caption)
+{
+    TUtilities::SetPanelCaption(panel, caption);
+    return panel;
+}
+
 TLabel* dialogLabel(QWidget* parent, int left, int top, int width, int height, int pixels)
 {
     auto* label = place(new TLabel(parent), left, top, width, height);

@@ -15,6 +15,11 @@ TPanel* dialogPanel(QWidget* dialog, const char* name, int left, int top, int wi
 // A label in the dialogs' black Arial, centred.
 TLabel* dialogLabel(QWidget* parent, int left, int top, int width, int height, int pixels);
 
+inline constexpr int dialogButtonWidth = 130;
+
+// The panel with its caption drawn along its top (SetPanelCaption).
+TPanel* captionedPanel(TPanel* panel, const QString& caption);
+
 // An option or command button (130 x 40 unless given).
 TGradBtn* dialogButton(
     QWidget* parent, const char* name, int left, int top, const QString& caption, int width = 130, int height = 40);

@@ -48,7 +48,7 @@ TFormTijd::TFormTijd(QWidget* mainWindow)
 
 void TFormTijd::buildClockPanel()
 {
-    pnlTijdstip = dialogPanel(this, "pnlTijdstip", panelLeft, panelTop, panelWidth, panelHeight, "timer/time-panel");
+    pnlTijdstip = dialogPanel(this, "pnlTijdstip", panelLeft, panelTop, panelWidth, panelHeight, "timer/option-panel");
     TUtilities::SetPanelCaption(pnlTijdstip, gettext(txtTijdstip));
     EdUur = place(new TNumberField(pnlTijdstip, "EdUur", fieldPixels), 98, 48, 33, 34);
     TLabel* colon = dialogLabel(pnlTijdstip, 131, 44, 26, 38, 30);
@@ -67,7 +67,7 @@ void TFormTijd::buildClockPanel()
 
 void TFormTijd::buildDaylightPanel()
 {
-    pnlDaglicht = dialogPanel(this, "pnlDaglicht", panelLeft, panelTop, panelWidth, panelHeight, "timer/time-panel");
+    pnlDaglicht = dialogPanel(this, "pnlDaglicht", panelLeft, panelTop, panelWidth, panelHeight, "timer/option-panel");
     TUtilities::SetPanelCaption(pnlDaglicht, gettext(txtDaglicht));
     EdZonOffset = place(new TNumberField(pnlDaglicht, "EdZonOffset", fieldPixels), 80, 48, 33, 34);
     Loffset = dialogLabel(pnlDaglicht, 121, 53, 160, 24, 16);
