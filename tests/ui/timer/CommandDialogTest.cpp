@@ -1,6 +1,7 @@
 #include "GradBtn.h"
 #include "ProgAktieList.h"
 #include "ProgSelAktie.h"
+#include "TimerDialogTest.h"
 #include "UiTestApp.h"
 
 #include "Controls.h"
@@ -32,12 +33,8 @@ std::unique_ptr<ProgAktieList> workingList(int plain, int wakeUps)
     return std::make_unique<ProgAktieList>(0, 0, std::move(actions));
 }
 
-class CommandDialog : public ::testing::Test {
+class CommandDialog : public TimerDialogTest {
 protected:
-    static void SetUpTestSuite() { ensureUiApp(); }
-    void SetUp() override { TModalDialog::clearAnswers(); }
-    void TearDown() override { TModalDialog::clearAnswers(); }
-
     // Opens a dialog for the command `onOffDim`, lets `act` press buttons,
     // then presses OK unless told not to; returns exec's result.
     int run(int onOffDim, bool hasDimmer, const std::function<void(TFormAktie&)>& act, bool pressOk = true,

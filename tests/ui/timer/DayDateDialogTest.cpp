@@ -1,4 +1,5 @@
 #include "FormDagDatum.h"
+#include "TimerDialogTest.h"
 
 #include "Controls.h"
 #include "GradBtn.h"
@@ -16,19 +17,7 @@
 
 namespace {
 
-class DayDateDialog : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ensureUiApp(); }
-    void SetUp() override { TModalDialog::clearAnswers(); }
-    void TearDown() override { TModalDialog::clearAnswers(); }
-};
-
-TGradBtn* button(const TFormDagDatum& dialog, const char* name)
-{
-    auto* found = dialog.findChild<TGradBtn*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using DayDateDialog = TimerDialogTest;
 
 QString captionOf(const QWidget* panel)
 {

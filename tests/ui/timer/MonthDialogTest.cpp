@@ -1,4 +1,5 @@
 #include "FormMaand.h"
+#include "TimerDialogTest.h"
 
 #include "Controls.h"
 #include "GradBtn.h"
@@ -13,19 +14,7 @@
 
 namespace {
 
-class MonthDialog : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { ensureUiApp(); }
-    void SetUp() override { TModalDialog::clearAnswers(); }
-    void TearDown() override { TModalDialog::clearAnswers(); }
-};
-
-TGradBtn* button(const TFormMaand& dialog, const char* name)
-{
-    auto* found = dialog.findChild<TGradBtn*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using MonthDialog = TimerDialogTest;
 
 // The month buttons drawn selected, by their encoding.
 QList<int> selectedMonths(const TFormMaand& dialog)

@@ -4,6 +4,7 @@
 #include "OptionDialogParts.h"
 #include "ProgSetTime.h"
 #include "TimeEntryRules.h"
+#include "TimerDialogTest.h"
 #include "UiTestApp.h"
 
 #include <QTemporaryDir>
@@ -50,12 +51,8 @@ void typeInto(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
-class TimeDialog : public ::testing::Test {
+class TimeDialog : public TimerDialogTest {
 protected:
-    static void SetUpTestSuite() { ensureUiApp(); }
-    void SetUp() override { TModalDialog::clearAnswers(); }
-    void TearDown() override { TModalDialog::clearAnswers(); }
-
     // Opens a dialog on `start`, lets `act` work on it as a person would,
     // then presses OK; returns exec's result, the dialog left for inspection.
     int run(const TimeFields& start, const std::function<void(TFormTijd&)>& act, bool pressOk = true)
