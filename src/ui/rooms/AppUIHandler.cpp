@@ -83,14 +83,12 @@ void TAppUIHandler::fillClicked(QObject* Sender)
 
 int TAppUIHandler::definedCount() const
 {
-    return store()->read([this](const TLoadSave& s) { return leadingSlotsInUse(s.Ruimtes[_ruimteIndex].Apparaten); });
+    return appliancesInUse(_ruimteIndex);
 }
 
 void TAppUIHandler::fill(int anIndex)
 {
-    store()->read([&](const TLoadSave& s) {
-        fillTiles(*this, s.Ruimtes[_ruimteIndex].Apparaten, anIndex, pictureList(s, PictureListId::ApparaatItems));
-    });
+    fillApplianceTiles(*this, _ruimteIndex, anIndex);
 }
 
 int TAppUIHandler::selectedSlot() const

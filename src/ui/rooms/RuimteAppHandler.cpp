@@ -94,14 +94,12 @@ void TRuimteUIHandler::extracallBack(bool aReInit)
 
 int TRuimteUIHandler::definedCount() const
 {
-    return TLoadSave::instance()->read([](const TLoadSave& store) { return leadingSlotsInUse(store.Ruimtes); });
+    return roomsInUse();
 }
 
 void TRuimteUIHandler::fill(int anIndex)
 {
-    TLoadSave::instance()->read([&](const TLoadSave& store) {
-        fillTiles(*this, store.Ruimtes, anIndex, pictureList(store, PictureListId::RuimteItems));
-    });
+    fillRoomTiles(*this, anIndex);
 }
 
 void TRuimteUIHandler::fillClicked(QObject* Sender)

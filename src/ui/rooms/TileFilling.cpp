@@ -2,6 +2,9 @@
 
 #include "Controls.h"
 #include "Cp1252.h"
+#include "HouseEdits.h"
+#include "ItemPictures.h"
+#include "LoadSave.h"
 #include "PictureImage.h"
 #include "PictureList.h"
 #include "RuimteAppUI.h"
@@ -15,6 +18,19 @@ template <class Item> void showItem(TRuimteAppUI& tile, const Item& item, const 
     if (item.Afbeelding != -1 && itemPictures)
         picture = toQImage(itemPictures->at(item.Afbeelding));
     tile.image->setPicture(picture);
+}
+
+template <class Item, std::size_t N>
+void fillTiles(TRuimteAppUIHandler& grid, const Item (&items)[N], int first, const PictureList* itemPictures)
+{
+    const int count = leadingSlotsInUse(items);
+    for (int p = 0; p < grid.tileCount(); ++p) {
+        const int i = first + p;
+        if (i >= 0 && i < count)
+            showOnTile(grid.tile(p), items[i], itemPictures);
+        else
+            clearTile(grid.tile(p));
+    }
 }
 
 } // namespace
@@ -33,4 +49,29 @@ void clearTile(TRuimteAppUI& tile)
 {
     tile.lbl->clear();
     tile.image->setPicture(QImage());
+}
+
+int roomsInUse()
+{
+    return TLoadSave::instance()->read([](const TLoadSave& store) { return leadingSlotsInUse(store.Ruimtes); });
+}
+
+int appliancesInUse(int room)
+{
+    return TLoadSave::instance()->read(
+        [room](const TLoadSave& store) { return leadingSlotsInUse(store.Ruimtes[room].Apparaten); });
+}
+
+void fillRoomTiles(TRuimteAppUIHandler& grid, int first)
+{
+    TLoadSave::instance()->read([&](const TLoadSave& store) {
+        fillTiles(grid, store.Ruimtes, first, pictureList(store, PictureListId::RuimteItems));
+    });
+}
+
+void fillApplianceTiles(TRuimteAppUIHandler& grid, int room, int first)
+{
+    TLoadSave::instance()->read([&](const TLoadSave& store) {
+        fillTiles(grid, store.Ruimtes[room].Apparaten, first, pictureList(store, PictureListId::ApparaatItems));
+    });
 }

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "HouseEdits.h"
 #include "Picture.h"
 #include "Records.h"
 
-#include <cstddef>
-
 class PictureList;
 class TRuimteAppUI;
+class TRuimteAppUIHandler;
 
 // Showing rooms and appliances on grid tiles, inside the store's read.
 
@@ -17,17 +15,11 @@ void showOnTile(TRuimteAppUI& tile, const Apparaat& apparaat, const PictureList*
 // No name, no picture.
 void clearTile(TRuimteAppUI& tile);
 
-// Fills the grid's tiles with `items` from position `first` on: the items in
-// use (leading slots) with their name and picture, the other tiles empty.
-template <class Grid, class Item, std::size_t N>
-void fillTiles(Grid& grid, const Item (&items)[N], int first, const PictureList* itemPictures)
-{
-    const int count = leadingSlotsInUse(items);
-    for (int p = 0; p < grid.tileCount(); ++p) {
-        const int i = first + p;
-        if (i >= 0 && i < count)
-            showOnTile(grid.tile(p), items[i], itemPictures);
-        else
-            clearTile(grid.tile(p));
-    }
-}
+// The rooms in use in the store in use, and the appliances in use of `room`.
+int roomsInUse();
+int appliancesInUse(int room);
+// Fills a grid's tiles from position `first` on with the rooms, or the
+// appliances of `room`, of the store in use: the items in use with their
+// name and picture, the other tiles empty.
+void fillRoomTiles(TRuimteAppUIHandler& grid, int first);
+void fillApplianceTiles(TRuimteAppUIHandler& grid, int room, int first);

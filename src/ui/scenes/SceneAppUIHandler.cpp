@@ -93,7 +93,7 @@ int TSceneAppUIHandler::definedCount() const
 {
     if (_ruimteIndex < 0)
         return 0;
-    return store()->read([this](const TLoadSave& s) { return leadingSlotsInUse(s.Ruimtes[_ruimteIndex].Apparaten); });
+    return appliancesInUse(_ruimteIndex);
 }
 
 void TSceneAppUIHandler::fill(int anIndex)
@@ -102,9 +102,7 @@ void TSceneAppUIHandler::fill(int anIndex)
         for (int p = 0; p < tileCount(); ++p)
             clearTile(tile(p));
     } else {
-        store()->read([&](const TLoadSave& s) {
-            fillTiles(*this, s.Ruimtes[_ruimteIndex].Apparaten, anIndex, pictureList(s, PictureListId::ApparaatItems));
-        });
+        fillApplianceTiles(*this, _ruimteIndex, anIndex);
     }
     drawStrips();
 }

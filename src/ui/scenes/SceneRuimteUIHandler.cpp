@@ -115,14 +115,12 @@ bool TSceneRuimteUIHandler::isShown() const
 
 int TSceneRuimteUIHandler::definedCount() const
 {
-    return TLoadSave::instance()->read([](const TLoadSave& store) { return leadingSlotsInUse(store.Ruimtes); });
+    return roomsInUse();
 }
 
 void TSceneRuimteUIHandler::fill(int anIndex)
 {
-    TLoadSave::instance()->read([&](const TLoadSave& store) {
-        fillTiles(*this, store.Ruimtes, anIndex, pictureList(store, PictureListId::RuimteItems));
-    });
+    fillRoomTiles(*this, anIndex);
 }
 
 void TSceneRuimteUIHandler::fillClicked(QObject* Sender)

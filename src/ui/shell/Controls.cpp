@@ -6,6 +6,20 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+
+// A click is a left press and a release over the same control; the release
+// ends the press either way.
+bool releaseEndsClick(bool& pressed, const QWidget& control, const QMouseEvent& release)
+{
+    const bool click =
+        pressed && release.button() == Qt::LeftButton && control.rect().contains(release.position().toPoint());
+    pressed = false;
+    return click;
+}
+
+} // namespace
+
 TImage::TImage(QWidget* parent)
     : QWidget(parent)
 {
@@ -44,10 +58,7 @@ void TImage::mousePressEvent(QMouseEvent* event)
 
 void TImage::mouseReleaseEvent(QMouseEvent* event)
 {
-    // A click is a press and a release over the same control.
-    const bool click = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    _pressed = false;
-    if (click)
+    if (releaseEndsClick(_pressed, *this, *event))
         emit clicked(this);
 }
 
@@ -85,9 +96,7 @@ void TLabel::mousePressEvent(QMouseEvent* event)
 
 void TLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    _pressed = false;
-    if (click)
+    if (releaseEndsClick(_pressed, *this, *event))
         emit clicked(this);
 }
 
@@ -184,9 +193,7 @@ void TPanel::mousePressEvent(QMouseEvent* event)
 
 void TPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = _pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    _pressed = false;
-    if (click)
+    if (releaseEndsClick(_pressed, *this, *event))
         emit clicked(this);
 }
 
