@@ -47,12 +47,12 @@ public:
     void ButExtraClick() { }
 
     int ruimteIndex() const { return _ruimteIndex; }
+    // The selected appliance's slot, 0..15.
+    int selectedSlot() const;
     TRuimteAppSelHandler& editor() const { return *_ruimteAppSelHdlr; }
 
 private:
     bool roomDefined() const;
-    // The selected appliance's slot, 0..15.
-    int selectedSlot() const;
     // A copy of the selected appliance.
     Apparaat selected() const;
     // The connection and code checks with their messages, then one Switch.

@@ -15,6 +15,7 @@
 #include "ScenesOverzichtHandler.h"
 #include "StorePictureLists.h"
 #include "TileFilling.h"
+#include "TimerHandler.h"
 #include "Utilities.h"
 
 TRuimteUIHandler::TRuimteUIHandler(TMainForm& mainForm)
@@ -160,6 +161,13 @@ void TRuimteUIHandler::ButCombiClick()
     if (!_scenesHdlr)
         _scenesHdlr = std::make_unique<TScenesOverzichtHandler>(_parent, false, _parentBut);
     _scenesHdlr->show(0);
+}
+
+void TRuimteUIHandler::ButTimerClick()
+{
+    if (!_timerHdlr)
+        _timerHdlr = std::make_unique<TTimerHandler>(_parent, _parentBut);
+    _timerHdlr->Show(_apphandler->ruimteIndex(), _apphandler->selectedSlot());
 }
 
 void TRuimteUIHandler::ButExitClick()

@@ -12,6 +12,7 @@ class TRuimteAppButHandler;
 class TRuimteAppSelHandler;
 class TRuimteApparaat;
 class TScenesOverzichtHandler;
+class TTimerHandler;
 
 // The rooms and appliances screen, the program's home screen: built once on
 // the main window's hosts and never hidden. This is its rooms grid; it owns
@@ -43,8 +44,8 @@ public:
     void ButExitClick();
     // The scenes overview, made when first opened and shown with scene 0.
     void ButCombiClick();
-    // The timer program arrives with its screen.
-    void ButTimerClick() { }
+    // The timer program screen for the selected appliance, made when first opened.
+    void ButTimerClick();
 
     TRuimteApparaat& form() const { return *_frm; }
     TRuimteAppButHandler& buttons() const { return *_btnHandler; }
@@ -52,6 +53,8 @@ public:
     TRuimteAppSelHandler& editor() const { return *_ruimteAppSelHdlr; }
     // The scenes overview once it was opened (nullptr before).
     TScenesOverzichtHandler* scenes() const { return _scenesHdlr.get(); }
+    // The timer program screen once it was opened (nullptr before).
+    TTimerHandler* timer() const { return _timerHdlr.get(); }
 
 private:
     TMainForm& _mainForm;
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<TRuimteAppSelHandler> _ruimteAppSelHdlr;
     std::unique_ptr<TAppUIHandler> _apphandler;
     std::unique_ptr<TScenesOverzichtHandler> _scenesHdlr;
+    std::unique_ptr<TTimerHandler> _timerHdlr;
     // A re-created store is shown afresh.
     TLoadSave::Subscription _storeReplaced;
 };

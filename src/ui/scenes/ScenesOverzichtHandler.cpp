@@ -14,6 +14,7 @@
 #include "SceneUI.h"
 #include "ScenesOverzicht.h"
 #include "ScenesOverzichtButHandler.h"
+#include "TimerHandler.h"
 #include "Utilities.h"
 
 namespace {
@@ -210,5 +211,9 @@ void TScenesOverzichtHandler::ButOKClick()
 
 void TScenesOverzichtHandler::ButTimerClick()
 {
-    // The timer programs of scene 17 + index open here once the timer screen exists.
+    if (_OnlySelectScene || !isScene(_currentSelectedIndex))
+        return;
+    if (!_timerHdlr)
+        _timerHdlr = std::make_unique<TTimerHandler>(_parent, _butHandler->host());
+    _timerHdlr->Show(ProgAktie::firstSceneRuimte + _currentSelectedIndex, 0);
 }

@@ -12,6 +12,7 @@ class TfrmScenesOverzicht;
 class TSceneInhoudHandler;
 class TSceneUI;
 class TScenesOverzichtButHandler;
+class TTimerHandler;
 
 // What the chooser hands its caller: the chosen scene, 0..15.
 using CallbackMethodT = std::function<void(int aSceneIndex)>;
@@ -56,6 +57,8 @@ public:
     bool onlySelectScene() const { return _OnlySelectScene; }
     // The scene editor of the workplace (nullptr in a chooser).
     TSceneInhoudHandler* sceneEditor() const { return _sceneInhoudHdlr.get(); }
+    // The timer program screen of the workplace, once it was opened (nullptr before).
+    TTimerHandler* timer() const { return _timerHdlr.get(); }
 
 private:
     void buildForm();
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<TfrmScenesOverzicht> _frm;
     // Builds nothing until it is first shown.
     std::unique_ptr<TSceneInhoudHandler> _sceneInhoudHdlr;
+    std::unique_ptr<TTimerHandler> _timerHdlr;
     std::array<std::unique_ptr<TSceneUI>, sceneCount> _UIScenes;
     int _currentSelectedIndex = 0;
     CallbackMethodT _Callback;

@@ -38,7 +38,22 @@ void TTimerButHandler::WissenCommand(const ClickHandler& aClick)
     command(userInterface()->ButWissen, aClick);
 }
 
+void TTimerButHandler::OkState(bool enabled)
+{
+    state(userInterface()->ButOK, enabled);
+}
+
+void TTimerButHandler::ToevoegenState(bool enabled)
+{
+    state(userInterface()->butToevoegen, enabled);
+}
+
 void TTimerButHandler::KopierenState(bool enabled)
 {
     state(userInterface()->ButKopie, enabled);
+}
+
+void TTimerButHandler::WissenState(bool enabled)
+{
+    state(userInterface()->ButWissen, enabled);
 }

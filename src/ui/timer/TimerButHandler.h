@@ -27,5 +27,8 @@ public:
     void KopierenCommand(const ClickHandler& aClick);
     void WissenCommand(const ClickHandler& aClick);
 
+    void OkState(bool enabled);
+    void ToevoegenState(bool enabled);
     void KopierenState(bool enabled);
+    void WissenState(bool enabled);
 };
