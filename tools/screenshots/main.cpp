@@ -29,6 +29,7 @@
 #include "ScenesOverzicht.h"
 #include "ScenesOverzichtHandler.h"
 #include "StorePictureLists.h"
+#include "TimerHandler.h"
 #include "UpdateDialog.h"
 #include "VirtualTransport.h"
 #include "VirtualZolvo.h"
@@ -161,6 +162,59 @@ void sceneScreens(TMainForm& form)
     editor.ButExitClick();
 }
 
+// A timer program that fills the Zolvo's 300 table entries: a morning
+// wake-up, lamps by the sun, an evening scene, and a holiday program of
+// lamps switched at random in the bedroom.
+void furnishProgram(TLoadSave& store)
+{
+    double stamp = 0;
+    const auto add = [&](int ruimte, int apparaat, int maand, int dag, int uur, int minuut, int zon, bool random,
+                         int onOffDim) {
+        auto aktie = std::make_shared<ProgAktie>(++stamp);
+        aktie->Ruimte = ruimte;
+        aktie->Apparaat = apparaat;
+        aktie->Maand = maand;
+        aktie->DagDatum = dag;
+        aktie->Uur = uur;
+        aktie->Minuut = minuut;
+        aktie->ZonOffset = zon;
+        aktie->RandomB = random;
+        aktie->OnOffDim = static_cast<std::uint8_t>(onOffDim);
+        store.GlobalAktieListObject->addToMain(aktie);
+    };
+    constexpr int every = ProgAktie::everyMonth;
+    constexpr int weekdays = ProgAktie::weekdaysFlag + 0x3E;
+    constexpr int allDays = ProgAktie::weekdaysFlag + 0x7F;
+    add(0, 0, every, weekdays, 6, 30, 0, false, ProgAktie::notChosen + 2); // wake-up over 20 minutes
+    add(0, 0, every, allDays, 24, 0, 150, false, 12); // dim 12, 30 minutes before sunset
+    add(0, 0, every, allDays, 23, 15, 0, true, 0);
+    add(0, 1, every, allDays, 24, 0, ProgAktie::zonOnder, false, 8);
+    add(0, 1, every, allDays, 22, 30, 0, false, 0);
+    add(0, 2, every, allDays, 1, 0, 0, false, 0);
+    add(1, 0, every, weekdays, 7, 0, 0, false, ProgAktie::on);
+    add(1, 0, every, weekdays, 8, 15, 0, false, 0);
+    add(1, 1, every, weekdays, 6, 50, 0, false, ProgAktie::on);
+    add(ProgAktie::firstSceneRuimte, 0, every, allDays, 24, 0, ProgAktie::zonOnder + 15, false, ProgAktie::on);
+    add(ProgAktie::firstSceneRuimte + 2, 0, 12, 31, 23, 59, 0, false, ProgAktie::on);
+    // 280 entries of holiday program fill the table.
+    for (int i = 0; i < 140; ++i) {
+        const int maand = 1 + i % 12;
+        const int dag = 1 + (i / 12) * 2;
+        add(2, 0, maand, dag, 19, 0, 0, i % 3 == 0, 10);
+        add(2, 0, maand, dag, 22, 45, 0, false, 0);
+    }
+}
+
+void timerScreen(TMainForm& form, TRuimteUIHandler& rooms)
+{
+    TLoadSave::instance()->write(furnishProgram);
+    rooms.ButTimerClick();
+    TTimerHandler& timer = *rooms.timer();
+    timer.LinesDnClick();
+    save(form, QStringLiteral("timer-screen"));
+    timer.ButExitClick();
+}
+
 void mainWindowAndScreens(const QString& dataFolder, const QString& socket)
 {
     TLoadSave::setDataFolder(dataFolder);
@@ -201,6 +255,7 @@ void mainWindowAndScreens(const QString& dataFolder, const QString& socket)
     save(form, QStringLiteral("scenes-overview"));
     scenes.hide();
     sceneScreens(form);
+    timerScreen(form, rooms);
     TLoadSave::destroyInstance();
 }
 
