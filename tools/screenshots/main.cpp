@@ -9,6 +9,7 @@
 #include "BaseForm.h"
 #include "BuiltInPictures.h"
 #include "Cp1252.h"
+#include "ExtraHandler.h"
 #include "FirmwareImage.h"
 #include "FormDagDatum.h"
 #include "FormMaand.h"
@@ -256,6 +257,9 @@ void mainWindowAndScreens(const QString& dataFolder, const QString& socket)
     scenes.hide();
     sceneScreens(form);
     timerScreen(form, rooms);
+    rooms.ButExtraClick();
+    save(form, QStringLiteral("settings-screen"));
+    rooms.settings()->ButTerugClick();
     TLoadSave::destroyInstance();
 }
 

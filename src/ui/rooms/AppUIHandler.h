@@ -43,8 +43,6 @@ public:
     void ButDimmerClick();
     void ButDimDnClick();
     void ButDimUpClick();
-    // The settings screen arrives with its issue.
-    void ButExtraClick() { }
 
     int ruimteIndex() const { return _ruimteIndex; }
     // The selected appliance's slot, 0..15.

@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "Cp1252.h"
 #include "ExitSequence.h"
+#include "ExtraHandler.h"
 #include "HouseEdits.h"
 #include "ItemPictures.h"
 #include "Language.h"
@@ -45,7 +46,7 @@ void TRuimteUIHandler::create(QWidget* aMainParent, QWidget* aButParent)
 
     TAppUIHandler* apps = _apphandler.get();
     _btnHandler->TerugCommand([this](QObject*) { ButExitClick(); });
-    _btnHandler->ExtraCommand([apps](QObject*) { apps->ButExtraClick(); });
+    _btnHandler->ExtraCommand([this](QObject*) { ButExtraClick(); });
     _btnHandler->SceneCommand([this](QObject*) { ButCombiClick(); });
     _btnHandler->TimerCommand([this](QObject*) { ButTimerClick(); });
     _btnHandler->OnCommand([apps](QObject*) { apps->ButOnClick(); });
@@ -59,6 +60,7 @@ void TRuimteUIHandler::create(QWidget* aMainParent, QWidget* aButParent)
     draw();
     _apphandler->draw();
     initImages();
+    applyHints();
     _storeReplaced = TLoadSave::onReplaced([this] {
         // The built-in pictures fill the catalogues of a store that has none.
         fillEmptyCatalogues(*TLoadSave::instance());
@@ -91,6 +93,19 @@ void TRuimteUIHandler::extracallBack(bool aReInit)
 {
     if (aReInit)
         initImages();
+    applyHints();
+}
+
+void TRuimteUIHandler::applyHints()
+{
+    const bool showHints = TLoadSave::instance()->read([](const TLoadSave& s) { return s.Environment.showHints; });
+    _frm->pnlRuimteApparaat->setToolTip(showHints ? gettext(txtDubbelklikHint) : QString());
+}
+
+void TRuimteUIHandler::ButExtraClick()
+{
+    _extraHdlr = std::make_unique<TExtraHandler>(_parent, _parentBut);
+    _extraHdlr->show([this](bool aReInit) { extracallBack(aReInit); });
 }
 
 int TRuimteUIHandler::definedCount() const

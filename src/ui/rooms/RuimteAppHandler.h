@@ -13,6 +13,7 @@ class TRuimteAppSelHandler;
 class TRuimteApparaat;
 class TScenesOverzichtHandler;
 class TTimerHandler;
+class TExtraHandler;
 
 // The rooms and appliances screen, the program's home screen: built once on
 // the main window's hosts and never hidden. This is its rooms grid; it owns
@@ -32,6 +33,8 @@ public:
     void initImages();
     // The settings screen closed; after loading a backup it asks to start over.
     void extracallBack(bool aReInit);
+    // A new settings screen each time, shown with extracallBack as its callback.
+    void ButExtraClick();
 
     int definedCount() const override;
     void fill(int anIndex) override;
@@ -55,8 +58,12 @@ public:
     TScenesOverzichtHandler* scenes() const { return _scenesHdlr.get(); }
     // The timer program screen once it was opened (nullptr before).
     TTimerHandler* timer() const { return _timerHdlr.get(); }
+    // The settings screen last opened (nullptr before).
+    TExtraHandler* settings() const { return _extraHdlr.get(); }
 
 private:
+    void applyHints();
+
     TMainForm& _mainForm;
     std::unique_ptr<TRuimteApparaat> _frm;
     std::unique_ptr<TRuimteAppButHandler> _btnHandler;
@@ -64,6 +71,7 @@ private:
     std::unique_ptr<TAppUIHandler> _apphandler;
     std::unique_ptr<TScenesOverzichtHandler> _scenesHdlr;
     std::unique_ptr<TTimerHandler> _timerHdlr;
+    std::unique_ptr<TExtraHandler> _extraHdlr;
     // A re-created store is shown afresh.
     TLoadSave::Subscription _storeReplaced;
 };
