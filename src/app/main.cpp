@@ -2,6 +2,8 @@
 // message loop.
 #include "BaseForm.h"
 #include "ErrorBox.h"
+#include "Extra.h"
+#include "ExtraHandler.h"
 #include "FolderLock.h"
 #include "Guarded.h"
 #include "InstanceControl.h"
@@ -10,6 +12,7 @@
 #include "RuimteAppHandler.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -22,17 +25,28 @@ namespace {
 constexpr int folderLockPatienceMs = 3000;
 
 // Test hook, inert unless the restart test sets ZOLVO_TEST_RESTART_TRIGGER
-// to a file name: when that file appears, it is removed and this copy
-// restarts as after a language change. The new copy inherits the variable
-// but not the file. The settings screen is the product's way to a restart.
+// to a file name: when that file appears, holding a language index, it is
+// removed and the settings screen is driven as a user would: the language
+// chosen, then OK, which saves and starts the program again. The new copy
+// inherits the variable but not the file.
 void watchRestartTrigger(QTimer& poll, TMainForm& form)
 {
     const QString trigger = qEnvironmentVariable("ZOLVO_TEST_RESTART_TRIGGER");
     if (trigger.isEmpty())
         return;
     connectTimeout(&poll, &form, [trigger, &form] {
-        if (QFile::remove(trigger))
-            restartProgram(&form);
+        QFile request(trigger);
+        if (!request.open(QIODevice::ReadOnly))
+            return;
+        bool isNumber = false;
+        const int language = request.readAll().trimmed().toInt(&isNumber);
+        request.remove();
+        auto* rooms = dynamic_cast<TRuimteUIHandler*>(form.homeScreen());
+        if (!isNumber || !rooms)
+            return;
+        rooms->ButExtraClick();
+        rooms->settings()->form().cmbxTaal->setCurrentIndex(language);
+        rooms->settings()->ButExitClick();
     });
     poll.start(100);
 }

@@ -1,6 +1,7 @@
 #include "ExtraHandler.h"
 
 #include "BaseForm.h"
+#include "Clock.h"
 #include "Communicatie.h"
 #include "Extra.h"
 #include "ExtraButHandler.h"
@@ -13,7 +14,6 @@
 #include "MyDevFunctions.h"
 #include "PcTimeZone.h"
 #include "Restart.h"
-#include "Clock.h"
 #include "Utilities.h"
 
 #include <QApplication>
@@ -158,8 +158,8 @@ void TExtraHandler::showLocationFields()
     fillList(f.cmbxLand, _location.countries(), _location.countryIndex());
     fillList(f.cmbxPlaats, _location.cities(), _location.cityIndex());
     const bool own = _location.ownLocation();
-    for (QWidget* coordinate : std::initializer_list<QWidget*> {
-             f.edLatEB, f.edLatEBmin, f.edLonEB, f.edLonEBmin, f.cmbxLatNS, f.cmbxLonEW})
+    for (QWidget* coordinate :
+        std::initializer_list<QWidget*> {f.edLatEB, f.edLatEBmin, f.edLonEB, f.edLonEBmin, f.cmbxLatNS, f.cmbxLonEW})
         coordinate->setEnabled(own);
     f.ImgCoords->setToolTip(!own && _showHints ? gettext(txtCoordsHint) : QString());
     f.cmbxPlaats->setVisible(!own);
@@ -191,7 +191,7 @@ void TExtraHandler::cmbxPlaatsChange()
 
 void TExtraHandler::coordinateEdited(TLocationChoice::Field field)
 {
-    static constexpr std::array<QLineEdit* TfrmExtra::*, TLocationChoice::fieldCount> edits = {
+    static constexpr std::array<QLineEdit * TfrmExtra::*, TLocationChoice::fieldCount> edits = {
         &TfrmExtra::edLatEB, &TfrmExtra::edLatEBmin, &TfrmExtra::edLonEB, &TfrmExtra::edLonEBmin};
     QLineEdit* edit = (*_frm).*edits[field];
     TfrmExtra::showFieldValid(edit, _location.setField(field, edit->text()));

@@ -109,10 +109,10 @@ bool TLocationChoice::valid() const
 SunTimes sunTimesFor(const Locat& location, const QDate& day, const PcTimeZoneInfo& zone)
 {
     const SunLocation at = sunLocation(location, gmtOffsetHours(zone));
-    QTime rise = tsunrise::GetSunRiseSet(at.latitude, at.longitude, at.gmtOffset, tsunrise::sunRise, day.year(),
-        day.month(), day.day());
-    QTime set = tsunrise::GetSunRiseSet(at.latitude, at.longitude, at.gmtOffset, tsunrise::sunSet, day.year(),
-        day.month(), day.day());
+    QTime rise = tsunrise::GetSunRiseSet(
+        at.latitude, at.longitude, at.gmtOffset, tsunrise::sunRise, day.year(), day.month(), day.day());
+    QTime set = tsunrise::GetSunRiseSet(
+        at.latitude, at.longitude, at.gmtOffset, tsunrise::sunSet, day.year(), day.month(), day.day());
     SunTimes times;
     times.daylightTime = zone.daylightInEffect;
     if (zone.daylightInEffect) {

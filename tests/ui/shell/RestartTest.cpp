@@ -2,8 +2,9 @@
 // `zolvo` in a folder of its own (its data folder), offscreen, attached to a
 // stand-in Zolvo, restarts itself; afterwards exactly one copy runs, started
 // with the same arguments and environment, and its web service answers on
-// port 8080. The restart is asked for through the program's test hook
-// (ZOLVO_TEST_RESTART_TRIGGER names a file whose appearance asks for it).
+// port 8080. The test hook (ZOLVO_TEST_RESTART_TRIGGER names a file whose
+// appearance, holding a language index, asks for it) chooses that language
+// on the settings screen and presses OK.
 #include "StandInZolvo.h"
 
 #include <QDeadlineTimer>
@@ -156,15 +157,20 @@ TEST_F(Restart, TheRestartedCopyIsTheOnlyOneAndServesOnThePort)
     EXPECT_EQ(copiesOf(program), std::vector<qint64> {firstPid});
     EXPECT_TRUE(QFileInfo::exists(QDir(folder.path()).filePath(".zolvo.lock")));
 
+    // German, chosen on the settings screen, then OK.
     QFile ask(trigger);
     ASSERT_TRUE(ask.open(QIODevice::WriteOnly));
+    ask.write("2");
     ask.close();
 
-    // The old copy ends by itself, without the exit sequence (which would save).
+    // The old copy saves and ends by itself, without the exit sequence (no question).
     ASSERT_TRUE(first.waitForFinished(30000)) << "the old copy ends";
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("zolvo.dat")))) << "nothing was saved";
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("zolvo.dat")))) << "the configuration was saved";
+    QFile language(folder.filePath(QStringLiteral("language.dat")));
+    ASSERT_TRUE(language.open(QIODevice::ReadOnly));
+    EXPECT_EQ(language.readAll(), QByteArray("\x00\x04\x02\x00\x00\x00", 6)) << "the new copy starts in German";
 
     std::vector<qint64> copies;
     ASSERT_TRUE(waitFor(
