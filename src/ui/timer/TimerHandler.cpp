@@ -276,7 +276,7 @@ void TTimerHandler::lineDoubleClicked(int line, TTimerProgram::Column column)
     if (!_program.opensDialog(line, column))
         return;
     if (!_program.currentFits()) {
-        TfrmMeld::ask(mainWindow(), _program.limitNote(), QString(), gettext(txtOK), QString());
+        TfrmMeld::ask(mainWindow(), gettext(txtProgTimer), _program.limitNote(), gettext(txtOK), QString());
         return;
     }
     switch (column) {
