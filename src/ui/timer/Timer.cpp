@@ -109,10 +109,10 @@ TfrmTimer::TfrmTimer()
 
 TfrmTimer::~TfrmTimer()
 {
-    // Until the screen moved them into the button host, the target panels are the form's.
+    // The target panels go with the form, wherever the screen has put them
+    // (unless their host has freed them first): their clicks reach the screen.
     for (const QPointer<TPanel>& panel : {selectedApp, SelectedScene})
-        if (panel && !panel->parent())
-            delete panel.data();
+        delete panel.data();
 }
 
 void TfrmTimer::setCounter(TLabel* counter, int value)
