@@ -4,15 +4,18 @@
 // The main window gets a stand-in Zolvo of its own and a small furnished
 // configuration in a temporary folder; nothing of the user's is touched.
 // Besides the dialogs: the rooms screen, both editors, the picture picker,
-// the scene editor, the scene composer and the four timer entry dialogs.
+// the scene editor, the scene composer, the four timer entry dialogs and
+// the folder dialog of export and import.
 #include "AppUIHandler.h"
 #include "BaseForm.h"
 #include "BuiltInPictures.h"
 #include "Cp1252.h"
 #include "ExtraHandler.h"
 #include "FirmwareImage.h"
+#include "FolderChooser.h"
 #include "FormDagDatum.h"
 #include "FormMaand.h"
+#include "FormMigratie.h"
 #include "GradBtn.h"
 #include "ImagePicker.h"
 #include "ImagePickerHandler.h"
@@ -38,9 +41,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -282,8 +288,8 @@ void messageDialogs()
         QStringLiteral("The Zolvo is not connected"), QStringLiteral("OK"), QString());
 }
 
-// A timer entry dialog as the timer screen shows it: grabbed while it is open, then closed.
-void timerDialog(TModalDialog& dialog, const QString& name)
+// A modal dialog as its screen shows it: grabbed while it is open, then closed.
+void modalDialog(TModalDialog& dialog, const QString& name)
 {
     QTimer::singleShot(100, &dialog, [&dialog, name] {
         save(dialog, name);
@@ -297,19 +303,44 @@ void timerDialogs()
 {
     TFormMaand month;
     month.NewMaand = 4;
-    timerDialog(month, QStringLiteral("timer-month"));
+    modalDialog(month, QStringLiteral("timer-month"));
     TFormDagDatum dayDate;
     dayDate.NewDagDatum = 128 + 2 + 8 + 32; // Monday, Wednesday, Friday
-    timerDialog(dayDate, QStringLiteral("timer-daydate"));
+    modalDialog(dayDate, QStringLiteral("timer-daydate"));
     TFormTijd time;
     time.NewUur = 7;
     time.NewMinuut = 30;
     time.NewRandom = true;
-    timerDialog(time, QStringLiteral("timer-time"));
+    modalDialog(time, QStringLiteral("timer-time"));
     TFormAktie command;
     command.HasDimmer = true;
     command.OnOffDim = 12;
-    timerDialog(command, QStringLiteral("timer-command"));
+    modalDialog(command, QStringLiteral("timer-command"));
+}
+
+// The folder dialog of an import with the back-up folder on a stand-in USB stick chosen.
+void folderDialog(const QString& temporaryFolder)
+{
+    const QDir stick(QDir(temporaryFolder).filePath(QStringLiteral("stick")));
+    for (const char* folder : {"Documents", "Photos", "Zolvo back up"})
+        stick.mkpath(QLatin1String(folder));
+    TFolderChooser::setPlaceSource([path = stick.path()] {
+        QList<FolderPlace> places = systemPlaces();
+        places.insert(1, {QStringLiteral("USB stick"), path});
+        return places;
+    });
+    TFormMigratie dialog(TFormMigratie::Import);
+    dialog.selectFolder(stick.filePath(QStringLiteral("Zolvo back up")));
+    // The tree lists a folder on a thread of its own.
+    const QFileSystemModel* model = dialog.chooser().model();
+    QElapsedTimer waited;
+    waited.start();
+    while (model->rowCount(model->index(stick.path())) < 3 && waited.elapsed() < 5000) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    modalDialog(dialog, QStringLiteral("folder-dialog"));
+    TFolderChooser::setPlaceSource(nullptr);
 }
 
 void updateDialog()
@@ -379,6 +410,7 @@ int main(int argc, char* argv[])
     mainWindowAndScreens(dataFolder.path(), socket);
     messageDialogs();
     timerDialogs();
+    folderDialog(dataFolder.path());
     updateDialog();
     gradientButtons();
     server.stop();

@@ -2,23 +2,17 @@
 
 #include "Artwork.h"
 #include "CustomPicture.h"
+#include "FolderChooser.h"
 #include "GradBtn.h"
 #include "Guarded.h"
 #include "ImageFetcher.h"
 #include "PictureThumbnails.h"
 #include "Utilities.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QSet>
-#include <QStorageInfo>
 #include <QTimer>
-#include <QTreeView>
 
 #include <algorithm>
 #include <exception>
@@ -29,71 +23,6 @@ constexpr TColor listTextColour = 66 + 256 * 85 + 65536 * 21;
 
 constexpr int thumbnailColumns[] = {4, 141, 278};
 constexpr int thumbnailRows[] = {2, 88, 174, 260, 346};
-
-// File systems that hold no user files: never offered as a place.
-bool isPseudoFileSystem(const QByteArray& type)
-{
-    static const QSet<QByteArray> pseudo = {"proc", "sysfs", "tmpfs", "devtmpfs", "overlay", "squashfs", "devpts",
-        "mqueue", "debugfs", "tracefs", "securityfs", "pstore", "bpf", "configfs", "fusectl", "hugetlbfs", "autofs",
-        "binfmt_misc", "nsfs", "ramfs", "efivarfs", "rpc_pipefs", "selinuxfs", "nfsd"};
-    return pseudo.contains(type) || type.startsWith("cgroup");
-}
-
-struct Place {
-    QString name;
-    QString path;
-};
-
-// The home folder, the mounted volumes that have a medium, and the root.
-QList<Place> currentPlaces()
-{
-    QList<Place> places;
-    QSet<QString> seen;
-    const auto add = [&](const QString& name, const QString& path) {
-        const QString clean = QDir::cleanPath(path);
-        if (!seen.contains(clean)) {
-            seen.insert(clean);
-            places.append({name, clean});
-        }
-    };
-    add(QDir::homePath(), QDir::homePath());
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        // Containers also mount single files (as /etc/hosts); only folders are places.
-        if (!volume.isValid() || !volume.isReady() || isPseudoFileSystem(volume.fileSystemType()) || volume.isRoot() ||
-            !QFileInfo(volume.rootPath()).isDir())
-            continue;
-        add(volume.displayName(), volume.rootPath());
-    }
-    add(QStringLiteral("/"), QStringLiteral("/"));
-    return places;
-}
-
-// Whether `path` is `folder` or lies below it.
-bool isWithin(const QString& path, const QString& folder)
-{
-    if (path == folder)
-        return true;
-    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    return path.startsWith(prefix);
-}
-
-QFont listFont()
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(17);
-    return font;
-}
-
-void styleAsList(QWidget* list)
-{
-    list->setFont(listFont());
-    QPalette colours = list->palette();
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        colours.setColor(role, toQColor(listTextColour));
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button})
-        colours.setColor(role, Qt::white);
-    list->setPalette(colours);
-}
 
 TImage* background(QWidget* parent, const char* name)
 {
@@ -253,24 +182,11 @@ TPickerForm::TPickerForm(const QString& firstFolder)
 {
     imgBackground = background(imagePickPanel, "shell/content-panel");
 
-    DriveComboBox1 = place(new QComboBox(imagePickPanel), 10, 5, 167, 25);
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    styleAsList(DriveComboBox1);
-
-    folderModel = new QFileSystemModel(this);
-    folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    DirectoryListBox1 = place(new QTreeView(imagePickPanel), 10, 40, 167, 185);
-    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-    styleAsList(DirectoryListBox1);
-    // A folder that vanishes from the disk takes its row with it, and the tree
-    // moves its current row to a neighbour: that is no choice of the user's.
-    // Connected before the view's own handling, so the flag is up first.
-    connect(folderModel, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { _treeLosingRows = true; });
-    DirectoryListBox1->setModel(folderModel);
-    connect(folderModel, &QAbstractItemModel::rowsRemoved, this, [this] { _treeLosingRows = false; });
-    DirectoryListBox1->setHeaderHidden(true);
-    for (int column = 1; column < folderModel->columnCount(); ++column)
-        DirectoryListBox1->hideColumn(column);
+    _chooser = new TFolderChooser(
+        imagePickPanel, QRect(10, 5, 167, 25), QRect(10, 40, 167, 185), {toQColor(listTextColour), Qt::white});
+    DriveComboBox1 = _chooser->placesBox();
+    DirectoryListBox1 = _chooser->tree();
+    folderModel = _chooser->model();
 
     pnlSelected = place(new TPanel(imagePickPanel), 31, 289, 130, 168);
     pnlSelected->setObjectName(QStringLiteral("pnlSelected"));
@@ -304,10 +220,7 @@ TPickerForm::TPickerForm(const QString& firstFolder)
 
     _imagePanel = std::make_unique<TImagePanel>(Images, imageSelected, LR1, BtnVorige, btnVolgende);
 
-    connectGuarded(DriveComboBox1, &QComboBox::activated, this, [this](int index) { placeChosen(index); });
-    connectGuarded(DirectoryListBox1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex& current) { folderChosen(current); });
-    refreshPlaces();
+    connectGuarded(_chooser, &TFolderChooser::folderChosen, this, [this](const QString& path) { showFolder(path); });
     setFolder(firstFolder);
 }
 
@@ -318,44 +231,24 @@ TPickerForm::~TPickerForm()
 
 QStringList TPickerForm::places() const
 {
-    QStringList paths;
-    for (int i = 0; i < DriveComboBox1->count(); ++i)
-        paths.append(DriveComboBox1->itemData(i).toString());
-    return paths;
+    return _chooser->places();
 }
 
 void TPickerForm::refreshPlaces()
 {
-    const QString current = DriveComboBox1->currentData().toString();
-    const QSignalBlocker quiet(DriveComboBox1);
-    DriveComboBox1->clear();
-    for (const Place& p : currentPlaces()) {
-        DriveComboBox1->addItem(p.name, p.path);
-        DriveComboBox1->setItemData(DriveComboBox1->count() - 1, p.path, Qt::ToolTipRole);
-    }
-    const int index = DriveComboBox1->findData(current);
-    if (index >= 0)
-        DriveComboBox1->setCurrentIndex(index);
-    else if (!current.isEmpty())
-        setFolder(QDir::homePath()); // its volume was taken away
+    if (_chooser->refreshPlaces())
+        showFolder(_chooser->folder());
 }
 
 void TPickerForm::setFolder(const QString& path)
 {
-    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    int best = -1;
-    for (int i = 0; i < DriveComboBox1->count(); ++i) {
-        const QString candidate = DriveComboBox1->itemData(i).toString();
-        if (isWithin(folder, candidate) &&
-            (best < 0 || candidate.size() > DriveComboBox1->itemData(best).toString().size()))
-            best = i;
-    }
-    if (best >= 0) {
-        DriveComboBox1->setCurrentIndex(best);
-        showPlace(DriveComboBox1->itemData(best).toString());
-    }
-    _imagePanel->setFolder(folder);
-    showFolderInTree(folder);
+    _chooser->setFolder(path);
+    showFolder(_chooser->folder());
+}
+
+void TPickerForm::showFolder(const QString& path)
+{
+    _imagePanel->setFolder(path);
     LoadImages();
 }
 
@@ -364,44 +257,4 @@ void TPickerForm::LoadImages()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     _imagePanel->initiatePanel();
     QGuiApplication::restoreOverrideCursor();
-}
-
-void TPickerForm::placeChosen(int index)
-{
-    setFolder(DriveComboBox1->itemData(index).toString());
-}
-
-void TPickerForm::folderChosen(const QModelIndex& index)
-{
-    if (_followingFolder || _treeLosingRows || !index.isValid())
-        return;
-    const QString path = folderModel->filePath(index);
-    if (path != folder()) {
-        _imagePanel->setFolder(path);
-        LoadImages();
-    }
-}
-
-void TPickerForm::showPlace(const QString& place)
-{
-    if (folderModel->rootPath() == place)
-        return;
-    folderModel->setRootPath(place);
-    DirectoryListBox1->setRootIndex(folderModel->index(place));
-}
-
-void TPickerForm::showFolderInTree(const QString& path)
-{
-    _followingFolder = true;
-    const QModelIndex root = DirectoryListBox1->rootIndex();
-    const QModelIndex folder = folderModel->index(path);
-    if (!folder.isValid() || folder == root)
-        DirectoryListBox1->setCurrentIndex(QModelIndex());
-    else {
-        for (QModelIndex above = folder.parent(); above.isValid() && above != root; above = above.parent())
-            DirectoryListBox1->expand(above);
-        DirectoryListBox1->setCurrentIndex(folder);
-        DirectoryListBox1->scrollTo(folder);
-    }
-    _followingFolder = false;
 }

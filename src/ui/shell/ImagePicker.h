@@ -13,8 +13,8 @@
 
 class QComboBox;
 class QFileSystemModel;
-class QModelIndex;
 class QTreeView;
+class TFolderChooser;
 class TGradBtn;
 class TPictureThumbnails;
 
@@ -78,9 +78,8 @@ private:
 };
 
 // The layout of the picture picker: the places and folder tree on the left
-// with the preview below, the thumbnails of the folder on the right.
-// The picker keeps its own current folder; the process's working directory
-// is left alone, as other threads resolve paths against it.
+// (TFolderChooser) with the preview below, the thumbnails of the folder on
+// the right.
 class TPickerForm : public TContentForm {
     Q_OBJECT
 public:
@@ -118,13 +117,9 @@ public:
     QStringList places() const;
 
 private:
-    void placeChosen(int index);
-    void folderChosen(const QModelIndex& index);
-    void showPlace(const QString& place);
-    void showFolderInTree(const QString& path);
+    // Lists the thumbnails of `path`, chosen in the place list or the tree.
+    void showFolder(const QString& path);
 
+    TFolderChooser* _chooser;
     std::unique_ptr<TImagePanel> _imagePanel;
-    // Set while the form itself moves the tree's current folder.
-    bool _followingFolder = false;
-    bool _treeLosingRows = false; // the folder model is taking rows away
 };
