@@ -45,9 +45,11 @@ template <typename Step> void orFail(const QString& whatFailed, Step&& step)
     }
 }
 
+// Joined as text: QDir::filePath would take a name such as ":x" for a
+// resource path and return it alone, outside `folder`.
 QString in(const QString& folder, const QString& name)
 {
-    return QDir(folder).filePath(name);
+    return folder + QLatin1Char('/') + name;
 }
 
 QString in(const QString& folder, const char* name)
@@ -79,7 +81,7 @@ void removeTree(const QString& path)
         const QDir dir(path);
         for (const QString& entry :
             dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            removeTree(dir.filePath(entry));
+            removeTree(in(path, entry));
         if (::rmdir(QFile::encodeName(path).constData()) != 0)
             fail(QStringLiteral("Cannot remove the folder \"%1\": %2").arg(path, DataFile::errorText(errno)));
     } else if (::unlink(QFile::encodeName(path).constData()) != 0) {

@@ -84,11 +84,14 @@ public:
     // Every named configuration into <folder>/"Zolvo back up"/<name>/ (made
     // when missing), replacing files of the same names and keeping others.
     // `folder` must exist. Progress: total = 6 x configurations, one step
-    // per file, a missing one included. Reads config/ only.
+    // per file, a missing one included. Reads config/ only. A name the
+    // target's file system refuses (FAT refuses ':' or '?') fails with the
+    // system's reason, naming the folder.
     void exportTo(const QString& folder, const Progress& progress = {}) const;
     // Every configuration folder of `backupFolder` (a "Zolvo back up"
-    // folder) into config/<name>/, replacing a configuration of that name
-    // file by file; nothing is loaded. Progress as for exportTo.
+    // folder) into config/<name>/; its files replace those of a
+    // configuration of that name, others there stay. Nothing is loaded.
+    // Progress as for exportTo.
     void importFrom(const QString& backupFolder, const Progress& progress = {}) const;
 
 private:

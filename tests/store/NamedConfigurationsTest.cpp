@@ -160,6 +160,26 @@ TEST(NamedConfigurations, RefusedNamesNeverReachOutsideConfig)
     }
 }
 
+TEST(NamedConfigurations, AcceptedNamesStayInsideConfig)
+{
+    DataFolder data;
+    // ":" starts a resource path for QDir and QFileInfo.
+    const QStringList names = {":kolom", "~", "-", ".verborgen", "a..b", "...", QString::fromUtf8("Café Noël")};
+    for (const QString& name : names) {
+        data.configurations.save(name);
+        data.folder.write("config/" + name + "/:los", "van de gebruiker");
+    }
+    EXPECT_EQ(data.configurations.names(),
+        QStringList({"-", "...", ".verborgen", ":kolom", "a..b", QString::fromUtf8("Café Noël"), "~"}));
+    for (const QString& name : names)
+        EXPECT_EQ(configurationFiles(data.path() + "/config/" + name), configurationFiles(data.path()));
+    for (const QString& name : names) {
+        data.configurations.load(name);
+        data.configurations.remove(name);
+    }
+    EXPECT_TRUE(data.configurations.names().isEmpty());
+}
+
 TEST(NamedConfigurations, SaveCopiesTheSixFilesAndAgainOverwrites)
 {
     DataFolder data;
