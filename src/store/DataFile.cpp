@@ -128,6 +128,11 @@ void writeDurably(const QString& path, const QByteArray& contents)
         fail(path, errorText(error));
 }
 
+QString pathIn(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
 void syncFolder(const QString& folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -23,6 +23,10 @@ void writeAtomically(const QString& path, const QByteArray& contents);
 // staged files).
 void writeDurably(const QString& path, const QByteArray& contents);
 
+// `name` in `folder`, joined as text: QDir::filePath takes a name such as
+// ":x" for a resource path and returns it alone, outside the folder.
+QString pathIn(const QString& folder, const QString& name);
+
 // Flushes the entries of `folder` (new names, renames, removals) to disk.
 void syncFolder(const QString& folder);
 

@@ -22,13 +22,6 @@ std::function<void(FileSet::Step)> stepHook;
     throw StoreIoError(QStringLiteral("Input/output error in \"%1\": %2").arg(path, why).toStdString());
 }
 
-// Joined as text: QDir::filePath takes a name such as ":x" for a resource
-// path and returns it alone.
-QString in(const QString& folder, const QString& name)
-{
-    return folder + QLatin1Char('/') + name;
-}
-
 QString stagedName(const QString& fileName)
 {
     return fileName + QLatin1String(stagedFileSuffix);
@@ -65,13 +58,13 @@ void renameOver(const QString& from, const QString& to)
 void recoverLocked(const QString& folder)
 {
     const QDir dir(folder);
-    const QString record = in(folder, QLatin1String(replaceRecordName));
+    const QString record = DataFile::pathIn(folder, QLatin1String(replaceRecordName));
     if (const auto names = DataFile::readIfExists(record)) {
         for (const QString& name : QString::fromUtf8(*names).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QString staged = in(folder, stagedName(name));
+            const QString staged = DataFile::pathIn(folder, stagedName(name));
             // Without its staged file a name was renamed before the crash.
             if (isPlainName(name) && QFileInfo::exists(staged))
-                renameOver(staged, in(folder, name));
+                renameOver(staged, DataFile::pathIn(folder, name));
         }
         DataFile::syncFolder(folder);
         if (::unlink(QFile::encodeName(record).constData()) != 0)
@@ -81,7 +74,7 @@ void recoverLocked(const QString& folder)
     // removed next time; the files in use are whole either way.
     for (const QString& staged : dir.entryList(
              {QLatin1String("*") + QLatin1String(stagedFileSuffix)}, QDir::Files | QDir::Hidden | QDir::CaseSensitive))
-        QFile::remove(in(folder, staged));
+        QFile::remove(DataFile::pathIn(folder, staged));
     DataFile::syncFolder(folder);
 }
 
@@ -111,7 +104,7 @@ FileSet::~FileSet()
 
 QString FileSet::path(const QString& fileName) const
 {
-    return in(_folder, fileName);
+    return DataFile::pathIn(_folder, fileName);
 }
 
 void FileSet::stage(const QString& fileName, const QByteArray& contents)
@@ -156,7 +149,7 @@ void recoverInterruptedReplace(const QString& folder)
 {
     const QDir dir(folder);
     // Most starts find nothing to do and write nothing.
-    if (!QFileInfo::exists(in(folder, QLatin1String(replaceRecordName))) &&
+    if (!QFileInfo::exists(DataFile::pathIn(folder, QLatin1String(replaceRecordName))) &&
         dir.entryList(
                {QLatin1String("*") + QLatin1String(stagedFileSuffix)}, QDir::Files | QDir::Hidden | QDir::CaseSensitive)
             .isEmpty())

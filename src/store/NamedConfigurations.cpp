@@ -45,16 +45,11 @@ template <typename Step> void orFail(const QString& whatFailed, Step&& step)
     }
 }
 
-// Joined as text: QDir::filePath would take a name such as ":x" for a
-// resource path and return it alone, outside `folder`.
-QString in(const QString& folder, const QString& name)
-{
-    return folder + QLatin1Char('/') + name;
-}
+using DataFile::pathIn;
 
-QString in(const QString& folder, const char* name)
+QString pathIn(const QString& folder, const char* name)
 {
-    return in(folder, QString::fromLatin1(name));
+    return pathIn(folder, QString::fromLatin1(name));
 }
 
 // Makes `folder` (one level); true when it was made now.
@@ -71,7 +66,7 @@ bool makeFolder(const QString& folder)
 bool holdsAnyConfigurationFile(const QString& folder)
 {
     return std::any_of(std::begin(saveOrder), std::end(saveOrder),
-        [&](const char* file) { return QFileInfo(in(folder, file)).isFile(); });
+        [&](const char* file) { return QFileInfo(pathIn(folder, file)).isFile(); });
 }
 
 void removeTree(const QString& path)
@@ -81,7 +76,7 @@ void removeTree(const QString& path)
         const QDir dir(path);
         for (const QString& entry :
             dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-            removeTree(in(path, entry));
+            removeTree(pathIn(path, entry));
         if (::rmdir(QFile::encodeName(path).constData()) != 0)
             fail(QStringLiteral("Cannot remove the folder \"%1\": %2").arg(path, DataFile::errorText(errno)));
     } else if (::unlink(QFile::encodeName(path).constData()) != 0) {
@@ -99,7 +94,7 @@ void copyConfiguration(const QString& source, const QString& target, const char*
     try {
         FileSet set(target);
         for (const char* file : files) {
-            const QString from = in(source, file);
+            const QString from = pathIn(source, file);
             if (const auto contents = DataFile::readIfExists(from))
                 set.stage(QString::fromLatin1(file), *contents);
             else if (allRequired)
@@ -126,7 +121,7 @@ NamedConfigurations::NamedConfigurations(QString dataFolder)
 
 QString NamedConfigurations::configFolder() const
 {
-    return in(_dataFolder, configFolderName);
+    return pathIn(_dataFolder, configFolderName);
 }
 
 void NamedConfigurations::ensureConfigFolder() const
@@ -172,7 +167,7 @@ QString NamedConfigurations::folderOf(const QString& name) const
 {
     if (const QString problem = nameProblem(name); !problem.isEmpty())
         fail(problem);
-    return in(configFolder(), name);
+    return pathIn(configFolder(), name);
 }
 
 void NamedConfigurations::save(const QString& name) const
@@ -200,7 +195,7 @@ void NamedConfigurations::load(const QString& name) const
         TLoadSave::checkConfigurationFiles(source);
         FileSet set(_dataFolder);
         for (const char* file : saveOrder)
-            if (const auto contents = DataFile::readIfExists(in(source, file)))
+            if (const auto contents = DataFile::readIfExists(pathIn(source, file)))
                 set.stage(QString::fromLatin1(file), *contents);
         set.commit();
     });
@@ -221,22 +216,23 @@ void NamedConfigurations::exportTo(const QString& folder, const Progress& progre
         fail(QStringLiteral("Nothing was exported: the folder \"%1\" does not exist.").arg(folder));
     QStringList configurations;
     for (const QString& name : names()) {
-        if (!holdsAnyConfigurationFile(in(configFolder(), name)))
+        if (!holdsAnyConfigurationFile(pathIn(configFolder(), name)))
             continue;
         if (const QString problem = nameProblem(name); !problem.isEmpty())
             fail(QStringLiteral("Nothing was exported: the folder \"%1\" cannot be a configuration name. %2")
-                     .arg(in(configFolder(), name), problem));
+                     .arg(pathIn(configFolder(), name), problem));
         configurations.append(name);
     }
     if (configurations.isEmpty())
         fail(QStringLiteral("Nothing was exported: \"%1\" holds no named configurations.").arg(configFolder()));
-    const QString backup = in(folder, backupFolderName);
+    const QString backup = pathIn(folder, backupFolderName);
     const int total = filesPerConfiguration * static_cast<int>(configurations.size());
     int done = 0;
     for (const QString& name : configurations)
         orFail(QStringLiteral("The configuration \"%1\" was not exported").arg(name), [&] {
             makeFolder(backup);
-            copyConfiguration(in(configFolder(), name), in(backup, name), exportOrder, false, progress, done, total);
+            copyConfiguration(
+                pathIn(configFolder(), name), pathIn(backup, name), exportOrder, false, progress, done, total);
         });
 }
 
@@ -246,11 +242,11 @@ void NamedConfigurations::importFrom(const QString& backupFolder, const Progress
         fail(QStringLiteral("Nothing was imported: the folder \"%1\" does not exist.").arg(backupFolder));
     QStringList configurations;
     for (const QString& name : QDir(backupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (!holdsAnyConfigurationFile(in(backupFolder, name)))
+        if (!holdsAnyConfigurationFile(pathIn(backupFolder, name)))
             continue;
         if (const QString problem = nameProblem(name); !problem.isEmpty())
             fail(QStringLiteral("Nothing was imported: the folder \"%1\" cannot be a configuration name. %2")
-                     .arg(in(backupFolder, name), problem));
+                     .arg(pathIn(backupFolder, name), problem));
         configurations.append(name);
     }
     if (configurations.isEmpty())
@@ -262,6 +258,6 @@ void NamedConfigurations::importFrom(const QString& backupFolder, const Progress
     for (const QString& name : configurations)
         orFail(QStringLiteral("The configuration \"%1\" was not imported").arg(name), [&] {
             ensureConfigFolder();
-            copyConfiguration(in(backupFolder, name), folderOf(name), exportOrder, false, progress, done, total);
+            copyConfiguration(pathIn(backupFolder, name), folderOf(name), exportOrder, false, progress, done, total);
         });
 }

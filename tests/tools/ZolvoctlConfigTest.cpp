@@ -4,26 +4,11 @@
 #include "FolderLock.h"
 #include "LoadSave.h"
 #include "TestFolder.h"
-
-#include <QProcess>
+#include "ZolvoctlProcess.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ProcessResult {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-ProcessResult zolvoctl(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZOLVOCTL_PATH), args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 // zolvoctl config ARGS --dir DIR, which must succeed; its output.
 QByteArray config(const TestFolder& dir, QStringList args)
