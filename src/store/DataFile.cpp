@@ -7,6 +7,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,15 +23,55 @@ namespace {
     throw StoreIoError(QStringLiteral("Input/output error in \"%1\": %2").arg(path, what).toStdString());
 }
 
-// Makes the rename itself durable.
-void syncFolder(const QString& path)
+std::atomic<int> writesUntilFailure {0};
+std::atomic<int> injectedError {0};
+
+// The error the test seam puts on this write, or 0.
+int injectedFailure()
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    int left = writesUntilFailure.load();
+    while (left > 0 && !writesUntilFailure.compare_exchange_weak(left, left - 1)) { }
+    return left == 1 ? injectedError.load() : 0;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : _fd(fd)
+    {
     }
+    ~FileDescriptor()
+    {
+        if (_fd >= 0)
+            ::close(_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return _fd; }
+    // Closes now, so that an error of the close is seen; 0 or errno.
+    int close()
+    {
+        const int result = ::close(std::exchange(_fd, -1));
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int _fd;
+};
+
+// Writes all of `bytes`; 0 or errno.
+int writeAll(int fd, const char* bytes, std::size_t count)
+{
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return 0;
 }
 
 } // namespace
@@ -51,6 +94,11 @@ void writeAtomically(const QString& path, const QByteArray& contents)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         fail(path, file.errorString());
+    if (const int error = injectedFailure()) {
+        file.write(contents.first(contents.size() / 2));
+        file.cancelWriting();
+        fail(path, errorText(error));
+    }
     if (file.write(contents) != contents.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
@@ -59,7 +107,50 @@ void writeAtomically(const QString& path, const QByteArray& contents)
     // commit() flushes the temporary file to disk before the rename.
     if (!file.commit())
         fail(path, file.errorString());
-    syncFolder(path);
+    syncFolder(QFileInfo(path).absolutePath());
+}
+
+void writeDurably(const QString& path, const QByteArray& contents)
+{
+    FileDescriptor file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (file.get() < 0)
+        fail(path, errorText(errno));
+    const auto size = static_cast<std::size_t>(contents.size());
+    if (const int error = injectedFailure()) {
+        writeAll(file.get(), contents.constData(), size / 2);
+        fail(path, errorText(error));
+    }
+    if (const int error = writeAll(file.get(), contents.constData(), size))
+        fail(path, errorText(error));
+    if (::fsync(file.get()) != 0)
+        fail(path, errorText(errno));
+    if (const int error = file.close())
+        fail(path, errorText(error));
+}
+
+QString pathIn(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+QString errorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+void failNthWriteForTesting(int nth, int error)
+{
+    injectedError = error;
+    writesUntilFailure = std::max(nth, 0);
 }
 
 SectionReader::SectionReader(const QString& path, const QByteArray& contents)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cerrno>
 #include <cstddef>
 #include <optional>
 
@@ -16,6 +17,27 @@ std::optional<QByteArray> readIfExists(const QString& path);
 // Writes through a temporary file that is flushed to disk and renamed over
 // the old one, so a crash or a full disk never leaves a half-written file.
 void writeAtomically(const QString& path, const QByteArray& contents);
+
+// Writes `contents` to `path` in place (replacing a file there) and flushes
+// it to disk. Not atomic: for files that are not in use yet (FileSet's
+// staged files).
+void writeDurably(const QString& path, const QByteArray& contents);
+
+// `name` in `folder`, joined as text: QDir::filePath takes a name such as
+// ":x" for a resource path and returns it alone, outside the folder.
+QString pathIn(const QString& folder, const QString& name);
+
+// Flushes the entries of `folder` (new names, renames, removals) to disk.
+void syncFolder(const QString& folder);
+
+// The system's text for `error` (an errno value): "No space left on device".
+QString errorText(int error);
+
+// A seam for tests of full disks and failing writes: the `nth` file write
+// from now on (1: the next) through writeAtomically or writeDurably fails
+// with `error` as the system would report it, after writing part of the
+// file. 0 turns it off. Never called by the program.
+void failNthWriteForTesting(int nth, int error = ENOSPC);
 
 // Walks the sections of a data file: a two-byte length, high byte first,
 // then that many bytes.

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DataFile.h"
+#include "FileSet.h"
 #include "HouseEdits.h"
 #include "ProgramFolder.h"
 #include "RecordCodec.h"
@@ -172,11 +173,25 @@ void TLoadSave::setPictureListsFactory(PictureListsFactory factory)
 }
 
 TLoadSave::TLoadSave(const QString& folder)
+    : TLoadSave(folder, Unloaded {})
+{
+    recoverInterruptedReplace(_folder);
+    LoadCfg();
+}
+
+TLoadSave::TLoadSave(const QString& folder, Unloaded)
     : GlobalAktieListObject(std::make_unique<GlobalProgAktieList>())
     , _folder(folder)
     , _pictureLists(pictureListsFactory ? pictureListsFactory() : std::make_unique<StorePictureLists>())
 {
-    LoadCfg();
+}
+
+void TLoadSave::checkConfigurationFiles(const QString& folder)
+{
+    StorePictureLists::check(folder);
+    TLoadSave scratch(folder, Unloaded {});
+    scratch.ReadSwitchFile(scratch.filePath(switchFileName));
+    scratch.ReadEnvironmentFile(scratch.filePath(environmentFileName));
 }
 
 TLoadSave::~TLoadSave() = default;

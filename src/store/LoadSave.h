@@ -58,7 +58,9 @@ public:
     static QString dataFolder();
     static void setPictureListsFactory(PictureListsFactory factory);
 
-    // A store of its own on `folder`, apart from the single instance.
+    // A store of its own on `folder`, apart from the single instance. A
+    // replacement of the folder's files that a crash interrupted is finished
+    // first (recoverInterruptedReplace, FileSet.h).
     explicit TLoadSave(const QString& folder);
     ~TLoadSave();
     TLoadSave(const TLoadSave&) = delete;
@@ -76,6 +78,11 @@ public:
         const std::unique_lock lock(_mutex);
         return std::forward<Fn>(fn)(*this);
     }
+
+    // Reads the configuration files of `folder` (all but the language) as
+    // LoadCfg does, into a store that is then dropped, and writes nothing: a
+    // damaged file, a damaged picture list too, throws StoreIoError naming it.
+    static void checkConfigurationFiles(const QString& folder);
 
     void LoadCfg();
     // Writes the data files from one consistent state; takes the read lock.
@@ -120,6 +127,9 @@ public:
     std::unique_ptr<GlobalProgAktieList> GlobalAktieListObject;
 
 private:
+    struct Unloaded { };
+    TLoadSave(const QString& folder, Unloaded);
+
     mutable std::shared_mutex _mutex;
     QString _folder;
     std::unique_ptr<PictureLists> _pictureLists;

@@ -52,6 +52,17 @@ void StorePictureLists::load(const QString& folder)
         loadOne(folder, i);
 }
 
+void StorePictureLists::check(const QString& folder)
+{
+    for (const ListFile& file : listFiles) {
+        try {
+            PictureListFile::load(QDir(folder).filePath(QString::fromLatin1(file.fileName)));
+        } catch (const PictureListFile::DamagedFile& damage) {
+            throw StoreIoError(damage.what());
+        }
+    }
+}
+
 void StorePictureLists::loadOne(const QString& folder, std::size_t index)
 {
     const ListFile& file = listFiles[index];

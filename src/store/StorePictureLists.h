@@ -39,6 +39,9 @@ public:
     // the file's pictures and given its name. Throws StoreIoError when a
     // file cannot be read at all.
     void load(const QString& folder) override;
+    // Reads each list file of `folder` as load() does and writes nothing: a
+    // damaged file throws StoreIoError naming it instead of being kept aside.
+    static void check(const QString& folder);
     // Writes the four files, in the order above, atomically; throws
     // StoreIoError.
     void save(const QString& folder) override;

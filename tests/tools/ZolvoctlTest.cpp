@@ -2,29 +2,15 @@
 #include "Cp1252.h"
 #include "LoadSave.h"
 #include "TestFolder.h"
+#include "ZolvoctlProcess.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ProcessResult {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-ProcessResult zolvoctl(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(ZOLVOCTL_PATH), args);
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 QJsonDocument parse(const QByteArray& json)
 {

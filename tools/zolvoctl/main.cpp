@@ -1,11 +1,12 @@
 // zolvoctl: the command-line companion of the Zolvo program, for support,
 // scripting and checks.
 #include "ConfigJson.h"
+#include "ConfigVerb.h"
 #include "DeviceVerbs.h"
 #include "LoadSave.h"
 #include "ProgramFolder.h"
 #include "ServeVerb.h"
-#include "StorePictureLists.h"
+#include "StoreWarnings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +35,21 @@ constexpr const char* usage =
     "  serve [--dir DIR] [--port N]\n"
     "                       run the web service (default port 8080, 0 = any free port) until SIGINT or SIGTERM;\n"
     "                       holds DIR/.zolvo.lock, so it never runs on a folder the desktop program has open\n"
-    "DIR is the folder of the data files; by default the folder of this program.\n";
+    "  config list [--dir DIR]\n"
+    "                       print the names of the saved configurations, one a line\n"
+    "  config save NAME [--dir DIR]\n"
+    "                       save the configuration in use as NAME (replacing a configuration of that name)\n"
+    "  config load NAME [--dir DIR]\n"
+    "                       put configuration NAME in place of the one in use (language.dat stays)\n"
+    "  config delete NAME [--dir DIR]\n"
+    "                       remove configuration NAME\n"
+    "  config export FOLDER [--dir DIR]\n"
+    "                       copy every saved configuration into FOLDER/Zolvo back up/NAME/\n"
+    "  config import FOLDER [--dir DIR]\n"
+    "                       copy the configurations of a \"Zolvo back up\" folder FOLDER into DIR/config/\n"
+    "                       save, load and delete refuse while the desktop program or serve holds DIR/.zolvo.lock\n"
+    "DIR is the folder of the data files; by default the folder of this program.\n"
+    "After \"--\" every argument is taken as it is (a NAME that starts with \"--\").\n";
 
 struct Options {
     QString dir;
@@ -47,6 +62,10 @@ bool parseOptions(
     const QStringList& args, bool takesDir, bool takesPositional, const QStringList& valueOptions, Options& options)
 {
     for (int i = 0; i < args.size(); ++i) {
+        if (takesPositional && args[i] == QLatin1String("--")) {
+            options.positional.append(args.mid(i + 1));
+            break;
+        }
         if (takesDir && args[i] == QLatin1String("--dir") && i + 1 < args.size()) {
             options.dir = args[++i];
         } else if (takesDir && args[i].startsWith(QLatin1String("--dir="))) {
@@ -77,14 +96,6 @@ bool folderExists(const QString& dir)
         return true;
     std::fprintf(stderr, "zolvoctl: the folder \"%s\" does not exist\n", qPrintable(dir));
     return false;
-}
-
-// Damaged picture-list files were kept aside; the user hears of it.
-void printWarnings(const TLoadSave& store)
-{
-    if (const StorePictureLists* pictures = store.pictures())
-        for (const QString& warning : pictures->warnings())
-            std::fprintf(stderr, "zolvoctl: %s\n", qPrintable(warning));
 }
 
 int show(const Options& options)
@@ -154,6 +165,7 @@ int main(int argc, char* argv[])
         {QStringLiteral("scene"), {true, true, [](const Options& o) { return sceneVerb(o.dir, o.positional); }}},
         {QStringLiteral("update-firmware"), {true, false, [](const Options& o) { return updateFirmwareVerb(o.dir); }}},
         {QStringLiteral("serve"), {true, false, serve, {QStringLiteral("--port")}}},
+        {QStringLiteral("config"), {true, true, [](const Options& o) { return configVerb(o.dir, o.positional); }}},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) {
