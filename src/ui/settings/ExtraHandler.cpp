@@ -12,6 +12,7 @@
 #include "Language.h"
 #include "LoadSave.h"
 #include "MyDevFunctions.h"
+#include "NamedConfigurations.h"
 #include "PcTimeZone.h"
 #include "Restart.h"
 #include "Utilities.h"
@@ -52,14 +53,16 @@ TExtraHandler::TExtraHandler(QWidget* aMainParent, QWidget* aButParent)
 {
     restart = [] { restartProgram(TMainForm::instance()); };
     // Named configurations are kept here.
-    QDir(TLoadSave::dataFolder()).mkpath(QStringLiteral("config"));
+    NamedConfigurations(TLoadSave::dataFolder()).ensureConfigFolder();
     _butHandler->create(aButParent);
     _butHandler->TerugCommand([this](QObject*) { ButTerugClick(); });
     _butHandler->OKCommand([this](QObject*) { ButExitClick(); });
     _butHandler->NaarZolvoCommand([this](QObject*) { ButNaarZolvoClick(); });
     _butHandler->hide();
     bindControls();
+    bindBackupButtons();
     setTexts();
+    fillcombos();
 }
 
 TExtraHandler::~TExtraHandler() = default;

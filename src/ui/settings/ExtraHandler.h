@@ -46,6 +46,20 @@ public:
     void ButExitClick();
     void ButNaarZolvoClick();
 
+    // The named configurations (ExtraBackup.cpp). The first three act on the
+    // name in cmbxLaden: nothing when it is empty, a message when it is refused.
+    void fillcombos();
+    void laden();
+    void opslaan();
+    void verwijderen();
+    void exporteren();
+    void importeren();
+    void doLaden(const QString& name);
+    void doOpslaan(const QString& name);
+    void doVerwijderen(const QString& name);
+    // Offers to save the configuration in use as "Zolvo " + date and time first.
+    void HuidigOpslaan();
+
     TfrmExtra& form() const { return *_frm; }
     TExtraButHandler& buttons() const { return *_butHandler; }
     const TLocationChoice& location() const { return _location; }
@@ -59,6 +73,9 @@ public:
 
 private:
     void bindControls();
+    void bindBackupButtons();
+    // The name in cmbxLaden when it can be used; otherwise empty, with a message for a refused one.
+    QString chosenName();
     void setTexts();
     void showLocationFields();
     void coordinateEdited(TLocationChoice::Field field);

@@ -1,5 +1,7 @@
 #include "FormMigratie.h"
 
+#include "NamedConfigurations.h"
+
 #include "Artwork.h"
 #include "Controls.h"
 #include "FolderChooser.h"
@@ -91,5 +93,6 @@ void TFormMigratie::folderChosen(const QString& path)
 void TFormMigratie::updateButtons()
 {
     butExport->setEnabled(!SelectedDir.isEmpty());
-    butImport->setEnabled(SelectedDir.contains(backupFolderName, Qt::CaseSensitive));
+    // An import is offered only from a path that holds the backup folder's name (case-sensitive).
+    butImport->setEnabled(SelectedDir.contains(QLatin1String(backupFolderName), Qt::CaseSensitive));
 }

@@ -23,10 +23,6 @@ public:
     // exec() returns one of these, or QDialog::Rejected for back.
     static constexpr int ExportResult = 2;
     static constexpr int ImportResult = 3;
-    // The folder an export writes and an import reads; an import is offered
-    // only from a path that contains it (case-sensitive).
-    static constexpr QLatin1String backupFolderName {"Zolvo back up"};
-
     TFormMigratie(Purpose purpose, QWidget* mainWindow = nullptr);
 
     // The folder last chosen in the folder list (empty until one is). Choosing
