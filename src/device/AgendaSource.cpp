@@ -89,10 +89,16 @@ std::optional<DeviceTables> readDeviceTables(TLoadSave& store)
 
 ProgAktie aktieOfEntry(const ProgEntry& entry, int index, const ConfiguredTables& configured, const TLoadSave& store)
 {
-    const std::size_t at = static_cast<std::size_t>(index) * entrySize;
-    if (index >= 0 && static_cast<std::size_t>(index) < configured.entryAkties.size() &&
-        std::equal(entry.bytes.begin(), entry.bytes.end(), configured.tables.prog.begin() + at))
+    auto sameAt = [&](std::size_t i) {
+        return std::equal(entry.bytes.begin(), entry.bytes.end(), configured.tables.prog.begin() + i * entrySize);
+    };
+    const std::size_t count = configured.entryAkties.size();
+    if (index >= 0 && static_cast<std::size_t>(index) < count && sameAt(static_cast<std::size_t>(index)))
         return configured.entryAkties[static_cast<std::size_t>(index)];
+    // Entries move when an action is added or deleted before them.
+    for (std::size_t i = 0; i < count; ++i)
+        if (sameAt(i))
+            return configured.entryAkties[i];
 
     ProgAktie aktie(0.0);
     if (entry.scene) {

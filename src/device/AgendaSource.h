@@ -27,6 +27,7 @@ ConfiguredTables configuredTables(TLoadSave& store);
 std::optional<DeviceTables> readDeviceTables(TLoadSave& store);
 
 // The timer action behind entry `index` of a table: the configuration's own
-// when its table has the same bytes there, else one made from the entry,
-// with the appliance that has its code (room and appliance -1 when none has).
+// when its table has the same bytes there (or, failing that, anywhere), else
+// one made from the entry, with the appliance in use that has its code (room
+// and appliance -1 when none has).
 ProgAktie aktieOfEntry(const ProgEntry& entry, int index, const ConfiguredTables& configured, const TLoadSave& store);

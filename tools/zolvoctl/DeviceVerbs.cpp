@@ -157,6 +157,14 @@ int sendVerb(const QString& dir)
     return 0;
 }
 
+int withCurrentZolvo(const QString& dir, const std::function<int(TLoadSave&)>& work)
+{
+    Session session(dir);
+    if (!session.ready(Need::Current))
+        return 1;
+    return work(session.store());
+}
+
 int compareVerb(const QString& dir)
 {
     Session session(dir);
