@@ -13,8 +13,12 @@ std::vector<AgendaFiring> agendaOf(const DeviceTables& tables, QDate from, int d
     const std::vector<ProgEntry> entries = progEntries(tables.prog);
     const DeviceSummerTime summerTime(tables.dst);
     std::vector<AgendaFiring> firings;
+    auto earlier = [](const AgendaFiring& a, const AgendaFiring& b) {
+        return a.at.moment != b.at.moment ? a.at.moment < b.at.moment : a.entry < b.entry;
+    };
     for (int d = 0; d < days; ++d) {
         const QDate date = from.addDays(d);
+        const std::size_t dayStart = firings.size();
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const ProgEntry& entry = entries[i];
             if (!firesOn(entry, date))
@@ -36,9 +40,10 @@ std::vector<AgendaFiring> agendaOf(const DeviceTables& tables, QDate from, int d
                 firings.push_back(firing);
             }
         }
+        // The clock never goes back past midnight (the hour it repeats is a
+        // whole hour of one day), so the days follow each other and only
+        // each day needs sorting.
+        std::sort(firings.begin() + static_cast<std::ptrdiff_t>(dayStart), firings.end(), earlier);
     }
-    std::stable_sort(firings.begin(), firings.end(), [](const AgendaFiring& a, const AgendaFiring& b) {
-        return a.at.moment != b.at.moment ? a.at.moment < b.at.moment : a.entry < b.entry;
-    });
     return firings;
 }

@@ -139,6 +139,8 @@ const DeviceSummerTime::Changes& DeviceSummerTime::changesOf(int year) const
             return known;
     Changes changes;
     changes.year = year;
+    changes.yearStart = standardMinuteOf(QDate(year, 1, 1), 0);
+    changes.yearEnd = standardMinuteOf(QDate(year + 1, 1, 1), 0);
     // The end rule comes first; its hour is read on the summer-time clock,
     // the start rule's on the standard clock.
     const std::optional<QDate> end = changeDay(_rules, 0, year);
@@ -152,10 +154,17 @@ const DeviceSummerTime::Changes& DeviceSummerTime::changesOf(int year) const
     return _years.back();
 }
 
+const DeviceSummerTime::Changes& DeviceSummerTime::changesAt(StandardMinute moment) const
+{
+    for (const Changes& known : _years)
+        if (moment >= known.yearStart && moment < known.yearEnd)
+            return known;
+    return changesOf(QDate::fromJulianDay(julianDay2000 + floorDiv(moment, minutesPerDay)).year());
+}
+
 bool DeviceSummerTime::inEffect(StandardMinute moment) const
 {
-    const QDate date = QDate::fromJulianDay(julianDay2000 + floorDiv(moment, minutesPerDay));
-    const Changes& changes = changesOf(date.year());
+    const Changes& changes = changesAt(moment);
     if (!changes.valid)
         return false;
     // South of the equator summer time spans the turn of the year.

@@ -97,11 +97,14 @@ public:
 private:
     struct Changes {
         int year = 0;
+        StandardMinute yearStart = 0;
+        StandardMinute yearEnd = 0;
         bool valid = false;
         StandardMinute start = 0; // summer time begins
         StandardMinute end = 0; // summer time ends
     };
     const Changes& changesOf(int year) const;
+    const Changes& changesAt(StandardMinute moment) const;
 
     DstRules _rules;
     mutable std::vector<Changes> _years;
