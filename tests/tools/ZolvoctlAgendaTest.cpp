@@ -255,6 +255,10 @@ protected:
 TEST_F(ZolvoctlAgendaDevice, TheZolvoHoldsTheConfigurationsAgendaAfterSendAndADifferenceIsReported)
 {
     const QStringList week {"agenda", "--from", "2026-07-20", "--days", "7"};
+    const Outcome absent = ::zolvoctl(week + QStringList {"--device"}, folder.path());
+    EXPECT_EQ(absent.exitCode, 2);
+    EXPECT_TRUE(absent.err.contains("no Zolvo is connected")) << absent.err.toStdString();
+
     const Outcome fresh = zolvoctl(week + QStringList {"--device"});
     EXPECT_EQ(fresh.exitCode, 1) << "a fresh Zolvo holds no program";
     EXPECT_TRUE(fresh.err.contains("the program table")) << fresh.err.toStdString();

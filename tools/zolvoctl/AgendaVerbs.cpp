@@ -123,12 +123,13 @@ int agendaVerb(const AgendaRequest& request)
             agendaLines(agendaOf(configured.tables, from, days), configured, store, store.GetLanguage()), request.json);
         return 0;
     }
-    return withCurrentZolvo(request.dir, [&](TLoadSave& store) {
+    // As compare: 0 the same, 1 different, 2 without an answering Zolvo.
+    return withCurrentZolvo(request.dir, 2, [&](TLoadSave& store) {
         const ConfiguredTables configured = configuredTables(store);
         const std::optional<DeviceTables> device = readDeviceTables(store);
         if (!device) {
             std::fprintf(stderr, "zolvoctl: the Zolvo does not answer\n");
-            return 1;
+            return 2;
         }
         const int language = store.GetLanguage();
         const auto onDevice = agendaLines(agendaOf(*device, from, days), configured, store, language);

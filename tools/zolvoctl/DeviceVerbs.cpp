@@ -157,11 +157,11 @@ int sendVerb(const QString& dir)
     return 0;
 }
 
-int withCurrentZolvo(const QString& dir, const std::function<int(TLoadSave&)>& work)
+int withCurrentZolvo(const QString& dir, int withoutZolvo, const std::function<int(TLoadSave&)>& work)
 {
     Session session(dir);
     if (!session.ready(Need::Current))
-        return 1;
+        return withoutZolvo;
     return work(session.store());
 }
 

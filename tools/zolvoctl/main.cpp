@@ -34,7 +34,7 @@ constexpr const char* usage =
     "                       update an outdated Zolvo to the built-in firmware\n"
     "  agenda [--from YYYY-MM-DD] [--days N] [--json] [--device] [--dir DIR]\n"
     "                       what the timer program does, firing by firing (default: today and the next six days);\n"
-    "                       --device: from the Zolvo's own tables, saying how they differ (exit 1)\n"
+    "                       --device: from the Zolvo's own tables, saying how they differ (exit 1; 2 without a Zolvo)\n"
     "  program [--json] [--dir DIR]\n"
     "                       the timer program as the timer screen lists it, with the table entries in use\n"
     "  serve [--dir DIR] [--port N]\n"
