@@ -67,3 +67,13 @@ void STDSTsync()
     std::copy(wanted.begin(), wanted.end(), write.begin() + 2);
     SendtoDev(write);
 }
+
+std::optional<DstRules> ReadDstRules()
+{
+    DeviceExchange hold;
+    if (!requestFromDev(makeCommand(Cmd::ReadDstRules), Data))
+        return std::nullopt;
+    DstRules rules {};
+    std::copy_n(Data.begin() + 1, rules.size(), rules.begin());
+    return rules;
+}

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The device clock and its summer-time rules, kept in step with the PC.
 
@@ -22,3 +23,5 @@ Report setClockCommand(const QDateTime& localTime, bool daylightInEffect);
 void SetClock();
 // Reads the device's rules and writes the PC's when they differ.
 void STDSTsync();
+// The rules the device holds; nullopt when it does not answer.
+std::optional<DstRules> ReadDstRules();

@@ -87,15 +87,19 @@ void TCommunicatie::ProgtoTable()
 void TCommunicatie::ProgtoTable(GlobalProgAktieList& global)
 {
     global.sortMainList();
+    EntryAktie.clear();
     // Entries beyond the table's 300 are dropped: the table never grows past
     // its end marker.
     int counter = 0;
+    int position = -1;
     for (const auto& [key, aktie] : global.mainList()) {
+        ++position;
         if (counter >= maxProgEntries)
             break;
         const int interval = aktie->WakeUpInterval();
         if (interval == 0) {
             AktietoTable(*aktie, counter++);
+            EntryAktie.push_back(position);
             continue;
         }
         ProgAktie ramp = *aktie;
@@ -105,6 +109,7 @@ void TCommunicatie::ProgtoTable(GlobalProgAktieList& global)
             ramp.OnOffDim = level;
             AktietoTable(ramp, counter);
             ++counter;
+            EntryAktie.push_back(position);
             if (ramp.Minuut + interval >= 60 && ramp.Uur == 23)
                 break;
             ramp.Minuut += interval;
@@ -206,23 +211,29 @@ bool TCommunicatie::ZolvoIsSameAsPc()
 
     ProgtoTable();
     std::array<std::uint8_t, progTableSize> device {};
-    if (ZolvoConnected) {
-        DeviceExchange hold;
-        std::size_t stored = 0;
-        bool markerSeen = false;
-        for (std::size_t offset = 0; stored < fullTableOffset && !markerSeen; offset += tableBlockSize) {
-            requestFromDev(makeCommand(Cmd::ReadProgTable,
-                               {static_cast<std::uint8_t>(offset & 0xFF), static_cast<std::uint8_t>(offset >> 8)}),
-                Data);
-            for (std::size_t i = 0; i < tableBlockSize && stored < fullTableOffset; ++i) {
-                device[stored] = Data[1 + i];
-                if (stored % entrySize == 0 && device[stored] == endMarker) {
-                    markerSeen = true;
-                    break;
-                }
-                ++stored;
+    ReadProg(device);
+    return std::equal(device.begin(), device.begin() + fullTableOffset, ProgTable.begin());
+}
+
+void TCommunicatie::ReadProg(std::array<std::uint8_t, progTableSize>& into)
+{
+    into.fill(0);
+    if (!ZolvoConnected)
+        return;
+    DeviceExchange hold;
+    std::size_t stored = 0;
+    bool markerSeen = false;
+    for (std::size_t offset = 0; stored < fullTableOffset && !markerSeen; offset += tableBlockSize) {
+        requestFromDev(makeCommand(Cmd::ReadProgTable,
+                           {static_cast<std::uint8_t>(offset & 0xFF), static_cast<std::uint8_t>(offset >> 8)}),
+            Data);
+        for (std::size_t i = 0; i < tableBlockSize && stored < fullTableOffset; ++i) {
+            into[stored] = Data[1 + i];
+            if (stored % entrySize == 0 && into[stored] == endMarker) {
+                markerSeen = true;
+                break;
             }
+            ++stored;
         }
     }
-    return std::equal(device.begin(), device.begin() + fullTableOffset, ProgTable.begin());
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class GlobalProgAktieList;
 class ProgAktie;
@@ -33,8 +34,15 @@ public:
     void SendSun();
 
     bool ZolvoIsSameAsPc();
+    // The device's program table up to and with its end marker; the rest
+    // of `into` is zero.
+    void ReadProg(std::array<std::uint8_t, progTableSize>& into);
 
     std::array<std::uint8_t, progTableSize> ProgTable {};
+    // For each entry of ProgTable, the position of its timer action in the
+    // sorted main list (a wake-up's for every step of its ramp), as
+    // ProgtoTable last built it.
+    std::vector<int> EntryAktie;
     std::array<std::uint8_t, sceneTableSize> SceneTable {};
     std::array<std::uint8_t, sceneTableSize> ATSceneTable {};
 

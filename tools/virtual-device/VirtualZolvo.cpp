@@ -1,6 +1,7 @@
 #include "VirtualZolvo.h"
 
 #include "MyDevFunctions.h"
+#include "ProgAktie.h"
 #include "VirtualTransport.h"
 
 #include <QJsonArray>
@@ -87,6 +88,7 @@ std::vector<Report> VirtualZolvo::handle(const Report& request)
     bool restarting = false;
     {
         std::lock_guard lock(_mutex);
+        catchUpLocked();
         if (!_plugged)
             return {};
         _trace.push_back("> " + reportToHex(request));
@@ -108,9 +110,14 @@ std::vector<Report> VirtualZolvo::handleNormal(const Report& request)
     case Cmd::SetClock:
         _clock = DeviceClock {
             2000 + request[2], request[3], request[4], request[5], request[6], request[7], request[8], request[9]};
+        _timer.setClock(QDate(_clock.year, _clock.month, _clock.day), QTime(_clock.hour, _clock.minute, _clock.second),
+            _clock.dst != 0, _realTime());
         return {};
     case Cmd::ReadDstRules: std::copy(_dstRules.begin(), _dstRules.end(), answer.begin() + 1); return {answer};
-    case Cmd::WriteDstRules: std::copy_n(request.begin() + 2, _dstRules.size(), _dstRules.begin()); return {};
+    case Cmd::WriteDstRules:
+        std::copy_n(request.begin() + 2, _dstRules.size(), _dstRules.begin());
+        tablesChangedLocked();
+        return {};
     case Cmd::ReadDeviceCode: std::copy(_deviceCode.begin(), _deviceCode.end(), answer.begin() + 1); return {answer};
     case Cmd::WriteDeviceCode:
         _deviceCode = {request[2], request[3], request[4], checkByteFor(request[2], request[3], request[4])};
@@ -176,6 +183,31 @@ void VirtualZolvo::writeTable(std::vector<std::uint8_t>& table, const Report& re
         if (offset + i < table.size())
             table[offset + i] = request[5 + i];
     }
+    tablesChangedLocked();
+}
+
+void VirtualZolvo::tablesChangedLocked()
+{
+    DeviceTables tables;
+    std::copy(_progTable.begin(), _progTable.end(), tables.prog.begin());
+    std::copy(_sunTable.begin(), _sunTable.end(), tables.sun.begin());
+    std::copy(_sceneTable.begin(), _sceneTable.end(), tables.scenes.begin());
+    tables.dst = _dstRules;
+    _timer.setTables(tables);
+}
+
+void VirtualZolvo::catchUpLocked() const
+{
+    _timer.catchUp(_realTime());
+}
+
+VirtualZolvo::DeviceClock VirtualZolvo::clockLocked() const
+{
+    if (!_timer.running())
+        return _clock;
+    const VirtualTimer::Shown shown = _timer.shown();
+    return DeviceClock {shown.date.year(), shown.date.month(), shown.date.day(), shown.time.hour(), shown.time.minute(),
+        shown.time.second(), shown.date.dayOfWeek() % 7 + 1, shown.summer ? 1 : 0};
 }
 
 Report VirtualZolvo::readTable(const std::vector<std::uint8_t>& table, const Report& request) const
@@ -303,7 +335,8 @@ bool VirtualZolvo::updateMode() const
 VirtualZolvo::DeviceClock VirtualZolvo::clock() const
 {
     std::lock_guard lock(_mutex);
-    return _clock;
+    catchUpLocked();
+    return clockLocked();
 }
 
 std::array<std::uint8_t, 8> VirtualZolvo::dstRules() const
@@ -363,8 +396,10 @@ std::optional<int> VirtualZolvo::lastScene() const
 std::string VirtualZolvo::dump() const
 {
     std::lock_guard lock(_mutex);
-    QJsonObject clock {{"year", _clock.year}, {"month", _clock.month}, {"day", _clock.day}, {"hour", _clock.hour},
-        {"minute", _clock.minute}, {"second", _clock.second}, {"dayOfWeek", _clock.dayOfWeek}, {"dst", _clock.dst}};
+    catchUpLocked();
+    const DeviceClock shown = clockLocked();
+    QJsonObject clock {{"year", shown.year}, {"month", shown.month}, {"day", shown.day}, {"hour", shown.hour},
+        {"minute", shown.minute}, {"second", shown.second}, {"dayOfWeek", shown.dayOfWeek}, {"dst", shown.dst}};
     QJsonObject root {
         {"plugged", _plugged},
         {"productId", _identity.productId},
@@ -390,13 +425,74 @@ std::string VirtualZolvo::dump() const
 std::vector<std::string> VirtualZolvo::trace() const
 {
     std::lock_guard lock(_mutex);
+    catchUpLocked();
     return _trace;
 }
 
 void VirtualZolvo::clearTrace()
 {
     std::lock_guard lock(_mutex);
+    catchUpLocked();
     _trace.clear();
+    _timer.clearFirings();
+}
+
+bool VirtualZolvo::setClock(QDate date, QTime time, std::string& error)
+{
+    std::lock_guard lock(_mutex);
+    catchUpLocked();
+    return _timer.setWallClock(date, time, _realTime(), error);
+}
+
+bool VirtualZolvo::advance(std::chrono::seconds by, std::string& error)
+{
+    std::lock_guard lock(_mutex);
+    return _timer.advance(by, _realTime(), error);
+}
+
+void VirtualZolvo::tick()
+{
+    std::lock_guard lock(_mutex);
+    catchUpLocked();
+}
+
+void VirtualZolvo::setRealTime(RealTime realTime)
+{
+    std::lock_guard lock(_mutex);
+    catchUpLocked();
+    _realTime = std::move(realTime);
+    _timer.followFrom(_realTime());
+}
+
+std::vector<VirtualZolvo::Firing> VirtualZolvo::firings() const
+{
+    std::lock_guard lock(_mutex);
+    catchUpLocked();
+    return _timer.firings();
+}
+
+std::string VirtualZolvo::firingsJson() const
+{
+    QJsonArray array;
+    for (const Firing& firing : firings()) {
+        QJsonObject object {{"time", firing.at.isoText()}, {"summerTime", firing.at.summer},
+            {"OnOffDim", firing.value.onOffDim}, {"entry", firing.entry}};
+        if (firing.until)
+            object.insert("until", firing.until->isoText());
+        // The table names a scene; of an appliance it holds only the code.
+        if (firing.value.scene) {
+            object.insert("Ruimte", ProgAktie::firstSceneRuimte + firing.value.code);
+            object.insert("Apparaat", 0);
+        } else {
+            object.insert("code", firing.value.code);
+        }
+        QJsonArray switches;
+        for (const DeviceSwitch& sent : firing.switches)
+            switches.append(QJsonArray {sent.code, sent.value});
+        object.insert("switches", switches);
+        array.append(object);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
 }
 
 std::optional<std::uint16_t> parseReleaseNumber(std::string_view text)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "DeviceReport.h"
+#include "VirtualTimer.h"
 
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -36,7 +38,10 @@ struct VirtualZolvoIdentity {
 //   AND data), so a page written without an erase keeps bits that were 0.
 //   The address is taken down to its page; pages outside the flash are
 //   dropped. Reads beyond the flash give 0xFF.
-// - The clock keeps the full year (2000 + byte 2).
+// - The clock keeps the full year (2000 + byte 2). It runs from SetClock on,
+//   following the real time, and carries out the timer program as
+//   VirtualTimer says; looking at the device lets the time that passed take
+//   effect first.
 class VirtualZolvo {
 public:
     static constexpr std::uint16_t vendorId = 0xFEFF;
@@ -44,6 +49,8 @@ public:
     static constexpr std::uint16_t currentRelease = VirtualZolvoIdentity::currentRelease;
 
     using Identity = VirtualZolvoIdentity;
+    using Firing = VirtualTimer::Firing;
+    using RealTime = std::function<std::chrono::steady_clock::time_point()>;
 
     struct DeviceClock {
         int year = 0;
@@ -96,8 +103,23 @@ public:
     // The device state as one line of JSON.
     std::string dump() const;
 
+    // The clock set by hand to a wall-clock time on the device's summer
+    // time, and moved on with every firing due on the way; false with
+    // `error` set when that cannot be.
+    bool setClock(QDate date, QTime time, std::string& error);
+    bool advance(std::chrono::seconds by, std::string& error);
+    // Lets the real time that passed take effect (the server calls it every second).
+    void tick();
+    // Tests: the real time the clock follows (steady_clock::now by default).
+    void setRealTime(RealTime realTime);
+
+    // The firings since the last clearTrace, in the order they happened, and
+    // as a JSON array in the agenda's shape.
+    std::vector<Firing> firings() const;
+    std::string firingsJson() const;
+
     // Every report in order: "> " and 130 hex digits for a report the program
-    // wrote, "< " for an answer.
+    // wrote, "< " for an answer; "* " for a switch the timer program sent.
     std::vector<std::string> trace() const;
     void clearTrace();
 
@@ -110,6 +132,9 @@ private:
     void restart();
     std::uint32_t flashSumLocked() const;
     void notify(Change change);
+    void catchUpLocked() const;
+    void tablesChangedLocked();
+    DeviceClock clockLocked() const;
 
     mutable std::mutex _mutex;
     const std::vector<std::uint8_t> _currentFirmware;
@@ -129,8 +154,10 @@ private:
     int _pageReportsDue = 0;
     std::optional<SwitchCommand> _lastSwitch;
     std::optional<int> _lastScene;
-    std::vector<std::string> _trace;
+    mutable std::vector<std::string> _trace;
     ChangeListener _listener;
+    RealTime _realTime = [] { return std::chrono::steady_clock::now(); };
+    mutable VirtualTimer _timer {_trace};
 };
 
 // "2.8" or "0x0208" → 0x0208; nullopt for anything else.

@@ -2,6 +2,9 @@
 
 #include "VirtualTransport.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +24,8 @@ namespace {
 constexpr std::size_t maxLineLength = 4096;
 // A client that stops reading is dropped rather than letting its output grow without end.
 constexpr std::size_t maxPendingOutput = 64 * 1024 * 1024;
+// The device's clock carries out its timer program at least this often.
+constexpr int tickMs = 1000;
 
 bool fillAddress(const std::string& path, sockaddr_un& address)
 {
@@ -169,11 +174,12 @@ void VirtualZolvoServer::run()
         for (const auto& [fd, client] : _clients)
             fds.push_back({fd, static_cast<short>(POLLIN | (client.output.empty() ? 0 : POLLOUT)), 0});
 
-        if (poll(fds.data(), fds.size(), -1) < 0) {
+        if (poll(fds.data(), fds.size(), tickMs) < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
+        _device.tick();
         if (fds[0].revents & POLLIN) {
             char drain[64];
             while (read(_wakeRead, drain, sizeof(drain)) > 0) { }
@@ -288,6 +294,25 @@ void VirtualZolvoServer::handleLine(int fd, Client& client, const std::string& l
     } else if (verb == "clear-trace") {
         _device.clearTrace();
         send(fd, client, "ok");
+    } else if (verb == "clock") {
+        // Date and time apart: the PC's zone must not move a time the device shows.
+        const QStringList parts = QString::fromStdString(argument).split(QRegularExpression("[ T]"));
+        const QDate date = QDate::fromString(parts.value(0), Qt::ISODate);
+        const QTime time = QTime::fromString(parts.value(1), Qt::ISODate);
+        std::string error = "usage: clock YYYY-MM-DD HH:MM[:SS]";
+        if (parts.size() == 2 && date.isValid() && time.isValid() && _device.setClock(date, time, error))
+            send(fd, client, "ok");
+        else
+            send(fd, client, "error " + error);
+    } else if (verb == "advance") {
+        const std::optional<std::chrono::seconds> by = parseDuration(argument);
+        std::string error = "usage: advance DURATION (such as 7d, 1h30m, 45s)";
+        if (by && _device.advance(*by, error))
+            send(fd, client, "ok");
+        else
+            send(fd, client, "error " + error);
+    } else if (verb == "firings") {
+        send(fd, client, _device.firingsJson());
     } else {
         send(fd, client, "error unknown command: " + verb);
     }

@@ -29,7 +29,8 @@ void usage()
     std::cerr << "usage:\n"
                  "  zolvo-virtual-device serve --socket PATH [--release 2.8] [--product-id 0x0802] [--product TEXT]\n"
                  "  zolvo-virtual-device ctl --socket PATH VERB\n"
-                 "    VERB: plug | unplug | identity --release X --product-id Y | dump | trace | clear-trace\n";
+                 "    VERB: plug | unplug | identity --release X --product-id Y | dump | trace | clear-trace\n"
+                 "          | clock YYYY-MM-DD HH:MM[:SS] | advance DURATION (7d, 1h30m, 45s) | firings\n";
 }
 
 // "--name value" pairs and the words that are not options.
@@ -119,9 +120,15 @@ int serve(const Arguments& args)
 // The request line for a control verb; nullopt on bad usage.
 std::optional<std::string> controlLine(const Arguments& args)
 {
-    if (args.words.size() != 1)
+    if (args.words.empty())
         return std::nullopt;
     const std::string& verb = args.words.front();
+    if (args.options.size() == 1 && verb == "clock" && args.words.size() == 3)
+        return "clock " + args.words[1] + " " + args.words[2];
+    if (args.options.size() == 1 && verb == "advance" && args.words.size() == 2)
+        return "advance " + args.words[1];
+    if (args.words.size() != 1)
+        return std::nullopt;
     if (verb == "identity") {
         const auto release = args.options.find("--release");
         const auto productId = args.options.find("--product-id");
@@ -131,7 +138,8 @@ std::optional<std::string> controlLine(const Arguments& args)
     }
     if (args.options.size() != 1)
         return std::nullopt;
-    if (verb == "plug" || verb == "unplug" || verb == "dump" || verb == "trace" || verb == "clear-trace")
+    if (verb == "plug" || verb == "unplug" || verb == "dump" || verb == "trace" || verb == "clear-trace" ||
+        verb == "firings")
         return verb;
     return std::nullopt;
 }

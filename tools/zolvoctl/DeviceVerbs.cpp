@@ -157,6 +157,14 @@ int sendVerb(const QString& dir)
     return 0;
 }
 
+int withCurrentZolvo(const QString& dir, int withoutZolvo, const std::function<int(TLoadSave&)>& work)
+{
+    Session session(dir);
+    if (!session.ready(Need::Current))
+        return withoutZolvo;
+    return work(session.store());
+}
+
 int compareVerb(const QString& dir)
 {
     Session session(dir);

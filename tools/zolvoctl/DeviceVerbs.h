@@ -18,6 +18,12 @@ int switchVerb(const QString& dir, const QStringList& args);
 int sceneVerb(const QString& dir, const QStringList& args);
 int updateFirmwareVerb(const QString& dir);
 
+class TLoadSave;
+// Connects as the verbs above do and runs `work` on the store of `dir` with
+// a current Zolvo attached; returns its exit code, or `withoutZolvo` when
+// there is none (said why).
+int withCurrentZolvo(const QString& dir, int withoutZolvo, const std::function<int(TLoadSave&)>& work);
+
 // Where the verbs reach HID devices: createHidTransport() unless set (tests
 // set a transport of their own; an empty function restores the default).
 void setVerbTransport(std::function<std::unique_ptr<HidTransport>()> create);

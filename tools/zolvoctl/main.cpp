@@ -1,5 +1,6 @@
 // zolvoctl: the command-line companion of the Zolvo program, for support,
 // scripting and checks.
+#include "AgendaVerbs.h"
 #include "ConfigJson.h"
 #include "ConfigVerb.h"
 #include "DeviceVerbs.h"
@@ -32,6 +33,11 @@ constexpr const char* usage =
     "  scene N [--dir DIR]  run scene N (0..15) on the Zolvo\n"
     "  update-firmware [--dir DIR]\n"
     "                       update an outdated Zolvo to the built-in firmware\n"
+    "  agenda [--from YYYY-MM-DD] [--days N] [--json] [--device] [--dir DIR]\n"
+    "                       what the timer program does, firing by firing (default: today and the next six days);\n"
+    "                       --device: from the Zolvo's own tables, saying how they differ (exit 1; 2 without a Zolvo)\n"
+    "  program [--json] [--dir DIR]\n"
+    "                       the timer program as the timer screen lists it, with the table entries in use\n"
     "  serve [--dir DIR] [--port N]\n"
     "                       run the web service (default port 8080, 0 = any free port) until SIGINT or SIGTERM;\n"
     "                       holds DIR/.zolvo.lock, so it never runs on a folder the desktop program has open\n"
@@ -55,16 +61,21 @@ struct Options {
     QString dir;
     QStringList positional;
     std::map<QString, QString> values; // "--name VALUE" options other than --dir
+    QStringList flags; // "--name" options without a value
 };
 
 // Parses the options after the verb; false on anything unknown.
-bool parseOptions(
-    const QStringList& args, bool takesDir, bool takesPositional, const QStringList& valueOptions, Options& options)
+bool parseOptions(const QStringList& args, bool takesDir, bool takesPositional, const QStringList& valueOptions,
+    const QStringList& flagOptions, Options& options)
 {
     for (int i = 0; i < args.size(); ++i) {
         if (takesPositional && args[i] == QLatin1String("--")) {
             options.positional.append(args.mid(i + 1));
             break;
+        }
+        if (flagOptions.contains(args[i])) {
+            options.flags.append(args[i]);
+            continue;
         }
         if (takesDir && args[i] == QLatin1String("--dir") && i + 1 < args.size()) {
             options.dir = args[++i];
@@ -136,6 +147,16 @@ int serve(const Options& options)
     return serveVerb(options.dir, port == options.values.end() ? QString() : port->second);
 }
 
+int agenda(const Options& options)
+{
+    auto value = [&options](const char* name) {
+        const auto found = options.values.find(QLatin1String(name));
+        return found == options.values.end() ? QString() : found->second;
+    };
+    return agendaVerb({options.dir, value("--from"), value("--days"), options.flags.contains("--json"),
+        options.flags.contains("--device")});
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -153,6 +174,7 @@ int main(int argc, char* argv[])
         bool takesPositional;
         std::function<int(const Options&)> run;
         QStringList valueOptions = {};
+        QStringList flagOptions = {};
     };
     const std::map<QString, Verb> verbs = {
         {QStringLiteral("show"), {true, false, show}},
@@ -166,6 +188,12 @@ int main(int argc, char* argv[])
         {QStringLiteral("update-firmware"), {true, false, [](const Options& o) { return updateFirmwareVerb(o.dir); }}},
         {QStringLiteral("serve"), {true, false, serve, {QStringLiteral("--port")}}},
         {QStringLiteral("config"), {true, true, [](const Options& o) { return configVerb(o.dir, o.positional); }}},
+        {QStringLiteral("agenda"),
+            {true, false, agenda, {QStringLiteral("--from"), QStringLiteral("--days")},
+                {QStringLiteral("--json"), QStringLiteral("--device")}}},
+        {QStringLiteral("program"),
+            {true, false, [](const Options& o) { return programVerb(o.dir, o.flags.contains("--json")); }, {},
+                {QStringLiteral("--json")}}},
     };
     const auto found = verbs.find(verb);
     if (found == verbs.end()) {
@@ -173,7 +201,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     Options options;
-    if (!parseOptions(args, found->second.takesDir, found->second.takesPositional, found->second.valueOptions, options))
+    if (!parseOptions(args, found->second.takesDir, found->second.takesPositional, found->second.valueOptions,
+            found->second.flagOptions, options))
         return 2;
     try {
         return found->second.run(options);
