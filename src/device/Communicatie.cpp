@@ -49,10 +49,8 @@ TCommunicatie::TCommunicatie(TLoadSave& store)
 {
 }
 
-void TCommunicatie::AktietoTable(ProgAktie& aktie, int index)
+void carrySunTime(ProgAktie& aktie)
 {
-    if (index < 0 || index >= maxProgEntries)
-        return;
     const int zon = aktie.ZonOffset;
     if (zon > 0 && zon < 120) {
         aktie.Uur = zon < 60 ? 2 : 0;
@@ -61,6 +59,14 @@ void TCommunicatie::AktietoTable(ProgAktie& aktie, int index)
         aktie.Uur = zon < 180 ? 3 : 1;
         aktie.Minuut = zon < 180 ? 180 - zon : zon - 180;
     }
+}
+
+void TCommunicatie::AktietoTable(ProgAktie& aktie, int index)
+{
+    if (index < 0 || index >= maxProgEntries)
+        return;
+    carrySunTime(aktie);
+    const int zon = aktie.ZonOffset;
     const int maand = aktie.Maand == ProgAktie::everyMonth ? 0 : aktie.Maand;
     const int dag = aktie.DagDatum < ProgAktie::weekdaysFlag ? aktie.DagDatum : aktie.DagDatum & 0xFF;
     const bool combinatie = aktie.IsCombinatie();
@@ -86,6 +92,11 @@ void TCommunicatie::ProgtoTable()
 
 void TCommunicatie::ProgtoTable(GlobalProgAktieList& global)
 {
+    // The sun times go into the actions before they are sorted by them, so
+    // every build of an unchanged program gives the same table (a check
+    // right after an upload finds the device equal).
+    for (const auto& [key, aktie] : global.mainList())
+        carrySunTime(*aktie);
     global.sortMainList();
     EntryAktie.clear();
     // Entries beyond the table's 300 are dropped: the table never grows past

@@ -15,6 +15,11 @@ class TLoadSave;
 // instance per job; its caller keeps the store alive for the job (a shared
 // pointer from TLoadSave::instance()), so a job finishes on the store it
 // started on.
+// A sun-relative action takes the sun code into Uur and the minute field
+// into Minuut, as its program-table entry holds them; other actions stay as
+// they are.
+void carrySunTime(ProgAktie& aktie);
+
 class TCommunicatie {
 public:
     static constexpr int maxProgEntries = 300;

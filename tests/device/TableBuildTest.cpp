@@ -136,6 +136,23 @@ TEST_F(TableBuild, SortedByKeyAndNeverPastThe300Entries)
     EXPECT_EQ(full.ProgTable[1500], 0xF0);
 }
 
+TEST_F(TableBuild, AnUnchangedProgramBuildsTheSameTableEveryTime)
+{
+    // Sun-relative actions beside clock times of the same target and date:
+    // sorted by their sun code from the first build on.
+    store.Ruimtes[0].Apparaten[0].Code = 7;
+    addAction(0, 0, 1, 1, 24, 0, 17, 170); // 10 minutes before sunset
+    addAction(0, 0, 1, 1, 2, 0, 0);
+    addAction(0, 0, 1, 1, 24, 0, 0, 45); // 15 minutes before sunrise
+    addAction(0, 0, 1, 1, 4, 0, 17);
+    TCommunicatie first(store);
+    first.ProgtoTable();
+    TCommunicatie second(store);
+    second.ProgtoTable();
+    EXPECT_EQ(first.ProgTable, second.ProgTable);
+    EXPECT_EQ(first.NrOfItemsInProgTable(), 20);
+}
+
 TEST_F(TableBuild, SceneTable)
 {
     store.Ruimtes[0].Apparaten[0].Code = 5;
