@@ -9,6 +9,7 @@
 #include "AppUIHandler.h"
 #include "BaseForm.h"
 #include "BuiltInPictures.h"
+#include "Clock.h"
 #include "Cp1252.h"
 #include "ExtraHandler.h"
 #include "FirmwareImage.h"
@@ -50,6 +51,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <iterator>
 #include <tuple>
@@ -392,6 +394,10 @@ void gradientButtons()
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The same pictures on every machine: a midsummer noon in one time zone.
+    qputenv("TZ", "Europe/Amsterdam");
+    tzset();
+    Clock::setFixed(QDateTime(QDate(2026, 6, 21), QTime(12, 0)));
     QApplication application(argc, argv);
     outputFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(outputFolder);
