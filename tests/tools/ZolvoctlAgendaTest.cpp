@@ -181,8 +181,9 @@ TEST(ZolvoctlAgenda, ProgramListsTheTimerScreensLines)
     EXPECT_EQ(lines(text.out),
         (QStringList {"Woonkamer / Lamp  elke maand  ma vr  07:30  aan",
             "Woonkamer / Lamp  elke maand  ma  06:00  wake-up 20",
-            "Woonkamer / Schemerlamp  elke maand  zo ma di wo do vr za  tussen 23:30 en 00:30  aan",
+            // The sun code (3, before sunset) is the hour a sun-relative action sorts by.
             "Woonkamer / Schemerlamp  elke maand  zo ma di wo do vr za  10 min voor zon onder  uit",
+            "Woonkamer / Schemerlamp  elke maand  zo ma di wo do vr za  tussen 23:30 en 00:30  aan",
             "#3 Avond  elke maand  zo ma di wo do vr za  19:00  uitvoeren", "14 of 300 program-table entries in use"}));
 
     const Outcome json = zolvoctl({"program", "--json"}, folder.path());
@@ -195,7 +196,7 @@ TEST(ZolvoctlAgenda, ProgramListsTheTimerScreensLines)
     EXPECT_EQ(actions[1]["entries"].toInt(), 10);
     EXPECT_EQ(actions[1]["firstEntry"].toInt(), 1);
     EXPECT_EQ(actions[4]["Ruimte"].toInt(), 19);
-    EXPECT_EQ(actions[3]["tijdStr"].toString(), "10 min voor zon onder");
+    EXPECT_EQ(actions[2]["tijdStr"].toString(), "10 min voor zon onder");
 }
 
 TEST(ZolvoctlAgenda, BadArgumentsAndDamagedFilesAreRefused)
