@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <atomic>
@@ -74,6 +73,20 @@ int writeAll(int fd, const char* bytes, std::size_t count)
     return 0;
 }
 
+// Writes the whole file and flushes it to disk; 0 or errno. The test seam
+// fails it halfway, as a disk that fills up would.
+int writeAndFlush(int fd, const QByteArray& contents)
+{
+    const auto size = static_cast<std::size_t>(contents.size());
+    if (const int error = injectedFailure()) {
+        writeAll(fd, contents.constData(), size / 2);
+        return error;
+    }
+    if (const int error = writeAll(fd, contents.constData(), size))
+        return error;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 std::optional<QByteArray> readIfExists(const QString& path)
@@ -91,22 +104,30 @@ std::optional<QByteArray> readIfExists(const QString& path)
 
 void writeAtomically(const QString& path, const QByteArray& contents)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(path, file.errorString());
-    if (const int error = injectedFailure()) {
-        file.write(contents.first(contents.size() / 2));
-        file.cancelWriting();
+    // Unique among processes (the id) and threads (the count); O_EXCL skips
+    // a name that a crashed process with the same id left.
+    static std::atomic<unsigned> count {0};
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = QFile::encodeName(path + QLatin1String(temporaryFileInfix) + QString::number(::getpid()) +
+            QLatin1Char('.') + QString::number(count++));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            fail(path, errorText(errno));
+    }
+    if (fd < 0)
+        fail(path, errorText(EEXIST));
+    FileDescriptor file(fd);
+    int error = writeAndFlush(file.get(), contents);
+    if (!error)
+        error = file.close();
+    if (!error && ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temporary.constData());
         fail(path, errorText(error));
     }
-    if (file.write(contents) != contents.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(path, reason);
-    }
-    // commit() flushes the temporary file to disk before the rename.
-    if (!file.commit())
-        fail(path, file.errorString());
     syncFolder(QFileInfo(path).absolutePath());
 }
 
@@ -115,15 +136,8 @@ void writeDurably(const QString& path, const QByteArray& contents)
     FileDescriptor file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (file.get() < 0)
         fail(path, errorText(errno));
-    const auto size = static_cast<std::size_t>(contents.size());
-    if (const int error = injectedFailure()) {
-        writeAll(file.get(), contents.constData(), size / 2);
+    if (const int error = writeAndFlush(file.get(), contents))
         fail(path, errorText(error));
-    }
-    if (const int error = writeAll(file.get(), contents.constData(), size))
-        fail(path, errorText(error));
-    if (::fsync(file.get()) != 0)
-        fail(path, errorText(errno));
     if (const int error = file.close())
         fail(path, errorText(error));
 }

@@ -14,8 +14,10 @@ namespace DataFile {
 // The whole file, or std::nullopt when it does not exist.
 std::optional<QByteArray> readIfExists(const QString& path);
 
-// Writes through a temporary file that is flushed to disk and renamed over
-// the old one, so a crash or a full disk never leaves a half-written file.
+// Writes through a temporary file ("<path>.zolvo-tmp.<pid>.<n>") that is
+// flushed to disk and renamed over the old one, so a crash or a full disk
+// never leaves a half-written file. A failure removes the temporary file and
+// throws with the system's reason ("No space left on device").
 void writeAtomically(const QString& path, const QByteArray& contents);
 
 // Writes `contents` to `path` in place (replacing a file there) and flushes
@@ -65,5 +67,7 @@ private:
 
 // Appends a section header and the section.
 void appendSection(QByteArray& file, const QByteArray& section);
+
+inline constexpr const char* temporaryFileInfix = ".zolvo-tmp.";
 
 } // namespace DataFile
