@@ -111,6 +111,10 @@ void FileSet::stage(const QString& fileName, const QByteArray& contents)
 {
     if (!isPlainName(fileName))
         fail(path(fileName), QStringLiteral("not a file name of the folder"));
+    // A folder in the target's place would make the rename fail after the
+    // record, with some files renamed: refused before anything is written.
+    if (QFileInfo(path(fileName)).isDir())
+        fail(path(fileName), DataFile::errorText(EISDIR));
     // Listed first, so a partly written file is removed with the others.
     if (!_staged.contains(fileName))
         _staged.append(fileName);

@@ -33,7 +33,8 @@ public:
     FileSet(const FileSet&) = delete;
     FileSet& operator=(const FileSet&) = delete;
 
-    // `contents` becomes the file `fileName` of the folder at commit().
+    // `contents` becomes the file `fileName` of the folder at commit(). A
+    // folder in its place is refused here, before anything is put in place.
     void stage(const QString& fileName, const QByteArray& contents);
     // Puts every staged file in place. When a rename fails after the record
     // was written, the record stays and the next recovery finishes the job.

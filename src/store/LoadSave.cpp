@@ -236,11 +236,14 @@ void TLoadSave::SaveCfg()
 {
     // The web service may change a picture meanwhile; what is written is
     // one consistent state.
+    const std::lock_guard saving(_saveMutex);
     const std::shared_lock lock(_mutex);
-    WriteSwitchFile(filePath(switchFileName));
-    WriteEnvironmentFile(filePath(environmentFileName));
-    WriteLanguageFile(filePath(languageFileName));
-    _pictureLists->save(_folder);
+    FileSet files(_folder);
+    files.stage(QString::fromLatin1(switchFileName), SwitchFileContents());
+    files.stage(QString::fromLatin1(environmentFileName), EnvironmentFileContents());
+    files.stage(QString::fromLatin1(languageFileName), LanguageFileContents());
+    _pictureLists->save(files);
+    files.commit();
 }
 
 bool TLoadSave::ReadSwitchFile(const QString& fileName)
@@ -276,7 +279,7 @@ bool TLoadSave::ReadSwitchFile(const QString& fileName)
     return true;
 }
 
-void TLoadSave::WriteSwitchFile(const QString& fileName)
+QByteArray TLoadSave::SwitchFileContents() const
 {
     QByteArray akties(static_cast<qsizetype>(aktiesSectionSize), '\0');
     const auto& mainList = GlobalAktieListObject->mainList();
@@ -291,7 +294,7 @@ void TLoadSave::WriteSwitchFile(const QString& fileName)
     DataFile::appendSection(file, encodeArray(Ruimtes, nrofRuimtes));
     DataFile::appendSection(file, encodeArray(Scenes, nrofScenes));
     DataFile::appendSection(file, akties);
-    DataFile::writeAtomically(fileName, file);
+    return file;
 }
 
 void TLoadSave::InitZolvo()

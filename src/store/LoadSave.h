@@ -86,14 +86,16 @@ public:
 
     void LoadCfg();
     // Writes the data files from one consistent state; takes the read lock.
+    // All or nothing (FileSet.h): every file is written beside its target
+    // first, so a failure (a full disk) leaves the whole old set.
     void SaveCfg();
 
     bool ReadSwitchFile(const QString& fileName);
-    void WriteSwitchFile(const QString& fileName);
+    QByteArray SwitchFileContents() const;
     bool ReadEnvironmentFile(const QString& fileName);
-    void WriteEnvironmentFile(const QString& fileName);
+    QByteArray EnvironmentFileContents() const;
     bool ReadLanguageFile(const QString& fileName);
-    void WriteLanguageFile(const QString& fileName);
+    QByteArray LanguageFileContents() const;
 
     void InitZolvo();
     void InitEnvironment();
@@ -131,6 +133,8 @@ private:
     TLoadSave(const QString& folder, Unloaded);
 
     mutable std::shared_mutex _mutex;
+    // One save at a time: a FileSet holds the folder alone.
+    std::mutex _saveMutex;
     QString _folder;
     std::unique_ptr<PictureLists> _pictureLists;
 };

@@ -29,13 +29,13 @@ bool readSingleSectionFile(const QString& fileName, Record& record, std::size_t 
     return true;
 }
 
-template <typename Record> void writeSingleSectionFile(const QString& fileName, const Record& record, std::size_t size)
+template <typename Record> QByteArray singleSectionFile(const Record& record, std::size_t size)
 {
     QByteArray section(static_cast<qsizetype>(size), '\0');
     RecordCodec::encode(record, reinterpret_cast<unsigned char*>(section.data()));
     QByteArray file;
     DataFile::appendSection(file, section);
-    DataFile::writeAtomically(fileName, file);
+    return file;
 }
 
 } // namespace
@@ -45,9 +45,9 @@ bool TLoadSave::ReadEnvironmentFile(const QString& fileName)
     return readSingleSectionFile(fileName, Environment, environmentSize, "environment");
 }
 
-void TLoadSave::WriteEnvironmentFile(const QString& fileName)
+QByteArray TLoadSave::EnvironmentFileContents() const
 {
-    writeSingleSectionFile(fileName, Environment, environmentSize);
+    return singleSectionFile(Environment, environmentSize);
 }
 
 bool TLoadSave::ReadLanguageFile(const QString& fileName)
@@ -55,9 +55,9 @@ bool TLoadSave::ReadLanguageFile(const QString& fileName)
     return readSingleSectionFile(fileName, LanguageRec, languageSize, "language");
 }
 
-void TLoadSave::WriteLanguageFile(const QString& fileName)
+QByteArray TLoadSave::LanguageFileContents() const
 {
-    writeSingleSectionFile(fileName, LanguageRec, languageSize);
+    return singleSectionFile(LanguageRec, languageSize);
 }
 
 void TLoadSave::InitEnvironment()

@@ -287,9 +287,4 @@ Picture readStored(const StoredPicture& stored)
     }
 }
 
-void write(const QString& path, const PictureList& list)
-{
-    DataFile::writeAtomically(path, encode(list));
-}
-
 } // namespace PictureListFile

@@ -51,7 +51,5 @@ std::optional<PictureList> load(const QString& path);
 // A stored picture read from its file; a null picture when the file no
 // longer holds a picture record there.
 Picture readStored(const StoredPicture& stored);
-// Writes atomically (DataFile::writeAtomically); throws StoreIoError.
-void write(const QString& path, const PictureList& list);
 
 } // namespace PictureListFile

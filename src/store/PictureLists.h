@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+class FileSet;
+
 // The store's four picture lists (room and appliance catalogues and the
 // pictures chosen for items), loaded first and saved last with the
 // configuration. The store only calls this interface; the picture code
@@ -14,8 +16,9 @@ public:
     virtual ~PictureLists() = default;
     // Replaces each list whose file exists in `folder`; throws StoreIoError.
     virtual void load(const QString& folder) = 0;
-    // Writes the four files into `folder`; throws StoreIoError.
-    virtual void save(const QString& folder) = 0;
+    // Stages the files to write in `files` (FileSet.h), which puts them in
+    // place with the rest of the configuration; throws StoreIoError.
+    virtual void save(FileSet& files) = 0;
 };
 
 using PictureListsFactory = std::function<std::unique_ptr<PictureLists>()>;

@@ -1,6 +1,7 @@
 #include "StorePictureLists.h"
 
 #include "DataFile.h"
+#include "FileSet.h"
 #include "PictureListFile.h"
 #include "StoreError.h"
 
@@ -94,13 +95,13 @@ void StorePictureLists::loadOne(const QString& folder, std::size_t index)
     }
 }
 
-void StorePictureLists::save(const QString& folder)
+void StorePictureLists::save(FileSet& files)
 {
     for (std::size_t i = 0; i < std::size(listFiles); ++i) {
         const PictureList& list = this->*listFiles[i].list;
         if (_damaged[i] && list.revision() == _revisionAtLoad[i])
             continue;
-        PictureListFile::write(QDir(folder).filePath(QString::fromLatin1(listFiles[i].fileName)), list);
+        files.stage(QString::fromLatin1(listFiles[i].fileName), PictureListFile::encode(list));
         _damaged[i] = false;
     }
 }

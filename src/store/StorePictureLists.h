@@ -24,6 +24,9 @@
 // read them inside the store's read (drawing, export) and change them inside
 // its write. load() and save() run inside LoadCfg and SaveCfg.
 //
+// Saving: the files go in place together with the other data files
+// (FileSet.h), so a failed save leaves every old file.
+//
 // Damaged files: a list file that exists but is not a readable list does not
 // stop the store. The file is copied beside the original as
 // "<file>.damaged" (or "<file>.damaged.1", ".2", ... when an older copy with
@@ -42,9 +45,9 @@ public:
     // Reads each list file of `folder` as load() does and writes nothing: a
     // damaged file throws StoreIoError naming it instead of being kept aside.
     static void check(const QString& folder);
-    // Writes the four files, in the order above, atomically; throws
+    // Stages the four files, in the order above, in `files`; throws
     // StoreIoError.
-    void save(const QString& folder) override;
+    void save(FileSet& files) override;
 
     // What the user should hear about the last load (damaged files), in
     // English, each naming the file.

@@ -4,7 +4,9 @@
 #include "LoadSave.h"
 #include "SmallDisk.h"
 #include "StoreError.h"
+#include "StorePictureLists.h"
 #include "TestFolder.h"
+#include "TestPictures.h"
 
 #include <QDir>
 
@@ -28,17 +30,25 @@ std::map<QString, QByteArray> filesOf(const QString& folder)
     return files;
 }
 
-// The disk fills up before the first file's new copy is written, or while it is.
-class FullDisk : public ::testing::TestWithParam<long> { };
+struct FullAt {
+    long freeBytes; // left on the disk when the save starts
+    const char* failingFile;
+};
+
+// The disk fills up before the first file's new copy is written, while it
+// is, and after the small files when the picture list comes.
+class FullDisk : public ::testing::TestWithParam<FullAt> { };
 
 TEST_P(FullDisk, ASaveSaysTheDiskIsFullNamesTheFileAndKeepsEveryOldFile)
 {
     TestFolder folder;
     const QString disk = folder.file("disk");
     ASSERT_TRUE(QDir().mkpath(disk));
-    const long freeBytes = GetParam();
-    const auto report = onSmallDisk(disk, 512, [&] {
+    const auto [freeBytes, failingFile] = GetParam();
+    const auto report = onSmallDisk(disk, 1024, [&] {
         TLoadSave store(disk);
+        for (int k = 0; k < 8; ++k)
+            store.pictures()->usedAppimages.append(halves(130, 80, rgb(k, 0, 0), rgb(0, 0, 255)));
         store.SaveCfg();
         const auto old = filesOf(disk);
         fillDisk(disk, freeBytes);
@@ -53,10 +63,12 @@ TEST_P(FullDisk, ASaveSaysTheDiskIsFullNamesTheFileAndKeepsEveryOldFile)
     if (!report)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_NE(report->find("No space left on device"), std::string::npos) << *report;
-    EXPECT_NE(report->find((disk + "/zolvo.dat\"").toStdString()), std::string::npos) << *report;
+    EXPECT_NE(report->find((disk + "/" + failingFile).toStdString()), std::string::npos) << *report;
     EXPECT_NE(report->find("\nold files"), std::string::npos) << "no file changed or was left: " << *report;
 }
 
-INSTANTIATE_TEST_SUITE_P(FreeBytes, FullDisk, ::testing::Values(0L, 4096L, 12288L, 20480L));
+INSTANTIATE_TEST_SUITE_P(FreeBytes, FullDisk,
+    ::testing::Values(FullAt {0, "zolvo.dat"}, FullAt {4096, "zolvo.dat"}, FullAt {20480, "zolvo.dat"},
+        FullAt {64 * 1024, "CustomAppImageList.dat"}));
 
 } // namespace

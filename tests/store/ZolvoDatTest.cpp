@@ -319,7 +319,7 @@ TEST_F(ZolvoDat, AFailedSaveIsReportedAndKeepsTheOldFile)
     // A folder in the place of "environment.dat" makes the second file fail.
     ASSERT_TRUE(QDir(folder.path()).mkdir("environment.dat"));
     EXPECT_THROW(store.SaveCfg(), StoreIoError);
-    EXPECT_EQ(folder.read("zolvo.dat").size(), 30854);
+    EXPECT_EQ(folder.read("zolvo.dat"), wholeFile()) << "a save is all or nothing";
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
         << "no temporary file is left behind";
 
