@@ -2,6 +2,7 @@
 
 #include "StoreError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,6 +12,8 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace DataFile {
@@ -47,6 +50,7 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return _fd; }
+    int release() { return std::exchange(_fd, -1); }
     // Closes now, so that an error of the close is seen; 0 or errno.
     int close()
     {
@@ -71,6 +75,30 @@ int writeAll(int fd, const char* bytes, std::size_t count)
         count -= static_cast<std::size_t>(written);
     }
     return 0;
+}
+
+// A new temporary file beside `path`, open for writing and locked; its name
+// goes to `temporary`. Unique among processes (the id) and threads (the
+// count); O_EXCL skips a name a crashed process with the same id left.
+int createLockedTemporary(const QString& path, QByteArray& temporary)
+{
+    static std::atomic<unsigned> count {0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = QFile::encodeName(path + QLatin1String(temporaryFileInfix) + QString::number(::getpid()) +
+            QLatin1Char('.') + QString::number(count++));
+        FileDescriptor file(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (file.get() < 0 && errno == EEXIST)
+            continue;
+        if (file.get() < 0)
+            fail(path, errorText(errno));
+        struct stat status { };
+        if (::flock(file.get(), LOCK_EX) != 0 || ::fstat(file.get(), &status) != 0)
+            fail(path, errorText(errno));
+        // Removed by a cleanup between creation and lock: a new name.
+        if (status.st_nlink > 0)
+            return file.release();
+    }
+    fail(path, errorText(EEXIST));
 }
 
 // Writes the whole file and flushes it to disk; 0 or errno. The test seam
@@ -104,24 +132,10 @@ std::optional<QByteArray> readIfExists(const QString& path)
 
 void writeAtomically(const QString& path, const QByteArray& contents)
 {
-    // Unique among processes (the id) and threads (the count); O_EXCL skips
-    // a name that a crashed process with the same id left.
-    static std::atomic<unsigned> count {0};
     QByteArray temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = QFile::encodeName(path + QLatin1String(temporaryFileInfix) + QString::number(::getpid()) +
-            QLatin1Char('.') + QString::number(count++));
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            fail(path, errorText(errno));
-    }
-    if (fd < 0)
-        fail(path, errorText(EEXIST));
-    FileDescriptor file(fd);
+    FileDescriptor file(createLockedTemporary(path, temporary));
     int error = writeAndFlush(file.get(), contents);
-    if (!error)
-        error = file.close();
+    // Renamed while still locked, so the cleanup never takes it for a left one.
     if (!error && ::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0)
         error = errno;
     if (error) {
@@ -129,6 +143,20 @@ void writeAtomically(const QString& path, const QByteArray& contents)
         fail(path, errorText(error));
     }
     syncFolder(QFileInfo(path).absolutePath());
+}
+
+void removeLeftTemporaries(const QString& folder)
+{
+    const QStringList left =
+        QDir(folder).entryList({QLatin1String("*") + QLatin1String(temporaryFileInfix) + QLatin1String("*")},
+            QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    for (const QString& name : left) {
+        const QByteArray path = QFile::encodeName(pathIn(folder, name));
+        const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        // A writer holds its lock until the file is renamed into place.
+        if (file.get() >= 0 && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+    }
 }
 
 void writeDurably(const QString& path, const QByteArray& contents)

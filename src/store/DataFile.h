@@ -14,8 +14,8 @@ namespace DataFile {
 // The whole file, or std::nullopt when it does not exist.
 std::optional<QByteArray> readIfExists(const QString& path);
 
-// Writes through a temporary file ("<path>.zolvo-tmp.<pid>.<n>") that is
-// flushed to disk and renamed over the old one, so a crash or a full disk
+// Writes through a temporary file ("<path>.zolvo-tmp.<pid>.<n>", locked
+// while it is written) that is flushed to disk and renamed over the old one, so a crash or a full disk
 // never leaves a half-written file. A failure removes the temporary file and
 // throws with the system's reason ("No space left on device").
 void writeAtomically(const QString& path, const QByteArray& contents);
@@ -24,6 +24,10 @@ void writeAtomically(const QString& path, const QByteArray& contents);
 // it to disk. Not atomic: for files that are not in use yet (FileSet's
 // staged files).
 void writeDurably(const QString& path, const QByteArray& contents);
+
+// Removes the temporary files of writeAtomically that a crash left in
+// `folder`; one that a running write holds is left alone.
+void removeLeftTemporaries(const QString& folder);
 
 // `name` in `folder`, joined as text: QDir::filePath takes a name such as
 // ":x" for a resource path and returns it alone, outside the folder.

@@ -75,6 +75,7 @@ void recoverLocked(const QString& folder)
     for (const QString& staged : dir.entryList(
              {QLatin1String("*") + QLatin1String(stagedFileSuffix)}, QDir::Files | QDir::Hidden | QDir::CaseSensitive))
         QFile::remove(DataFile::pathIn(folder, staged));
+    DataFile::removeLeftTemporaries(folder);
     DataFile::syncFolder(folder);
 }
 
@@ -152,12 +153,14 @@ void FileSet::setStepHookForTesting(std::function<void(Step)> hook)
 void recoverInterruptedReplace(const QString& folder)
 {
     const QDir dir(folder);
-    // Most starts find nothing to do and write nothing.
+    // Most starts find nothing to do and take no lock.
     if (!QFileInfo::exists(DataFile::pathIn(folder, QLatin1String(replaceRecordName))) &&
         dir.entryList(
                {QLatin1String("*") + QLatin1String(stagedFileSuffix)}, QDir::Files | QDir::Hidden | QDir::CaseSensitive)
-            .isEmpty())
+            .isEmpty()) {
+        DataFile::removeLeftTemporaries(folder);
         return;
+    }
     const int fd = lockFolder(folder);
     if (fd < 0)
         return; // a replacement in progress

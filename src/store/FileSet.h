@@ -18,7 +18,9 @@
 // recoverInterruptedReplace(folder) finishes what a crash left: with a
 // record, the staged files it names go over their targets (roll forward);
 // staged files without a record are removed (that replacement never
-// happened). Call it before the files of a folder are read (TLoadSave does).
+// happened), and so are the temporary files of DataFile::writeAtomically
+// that no running write holds. Call it before the files of a folder are read
+// (TLoadSave does); every new set does it too, so the next save cleans up.
 //
 // A set holds an flock on its folder from construction to its end, and
 // recovery leaves a locked folder alone, so a replacement in progress in
