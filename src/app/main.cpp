@@ -2,6 +2,7 @@
 // message loop.
 #include "BaseForm.h"
 #include "ErrorBox.h"
+#include "ExitSequence.h"
 #include "Extra.h"
 #include "ExtraHandler.h"
 #include "FolderLock.h"
@@ -10,6 +11,7 @@
 #include "LoadSave.h"
 #include "Restart.h"
 #include "RuimteAppHandler.h"
+#include "StopSignals.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,6 +71,16 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // From here on a stop signal saves as the exit does, then ends; one that
+    // comes while the window is made is handled in its first event loop.
+    // exit() rather than quit(): it also ends a dialog's loop (an error box)
+    // that runs before the main loop.
+    int stopCode = 0;
+    const StopSignals stopSignals([&stopCode] {
+        stopCode = saveOnStop() ? 0 : 1;
+        QApplication::exit(stopCode);
+    });
+
     // zolvoctl serve may be working on the same data files; wait a moment for
     // it, or for a copy that is ending.
     FolderLock folderLock;
@@ -91,5 +103,8 @@ int main(int argc, char* argv[])
     form.show();
     QTimer restartTrigger;
     watchRestartTrigger(restartTrigger, form);
-    return QApplication::exec();
+    if (stopSignals.stopped())
+        return stopCode;
+    const int code = QApplication::exec();
+    return stopSignals.stopped() ? stopCode : code;
 }

@@ -4,19 +4,15 @@
 #include "HidCtrl.h"
 #include "HttpHost.h"
 #include "LoadSave.h"
+#include "StopSignals.h"
 #include "WebModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
 #include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,52 +23,6 @@ class QuietLinkUi final : public DeviceLinkUi {
 public:
     void showMessage(const QString&, const QString&) override { }
     void showNotConnected() override { }
-};
-
-int signalPipe[2] = {-1, -1};
-
-void onStopSignal(int)
-{
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
-}
-
-// SIGINT and SIGTERM end the event loop. The handler only writes to a pipe;
-// the loop reads it and quits.
-class StopSignals {
-public:
-    StopSignals()
-    {
-        if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        _notifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-        QObject::connect(_notifier.get(), &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
-        struct sigaction action { };
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGINT, &action, &_oldInt);
-        ::sigaction(SIGTERM, &action, &_oldTerm);
-    }
-
-    ~StopSignals()
-    {
-        if (!_notifier)
-            return;
-        ::sigaction(SIGINT, &_oldInt, nullptr);
-        ::sigaction(SIGTERM, &_oldTerm, nullptr);
-        _notifier.reset();
-        ::close(signalPipe[0]);
-        ::close(signalPipe[1]);
-        signalPipe[0] = signalPipe[1] = -1;
-    }
-
-    bool ok() const { return _notifier != nullptr; }
-
-private:
-    std::unique_ptr<QSocketNotifier> _notifier;
-    struct sigaction _oldInt { };
-    struct sigaction _oldTerm { };
 };
 
 bool parsePort(const QString& text, std::uint16_t& port)
@@ -108,9 +58,9 @@ int serveVerb(const QString& dir, const QString& portText)
         std::fprintf(stderr, "zolvoctl: %s\n", qPrintable(problem));
         return 1;
     }
-    StopSignals stopSignals;
+    const StopSignals stopSignals([] { QCoreApplication::quit(); });
     if (!stopSignals.ok()) {
-        std::fprintf(stderr, "zolvoctl: cannot watch for SIGINT and SIGTERM\n");
+        std::fprintf(stderr, "zolvoctl: cannot watch for SIGINT, SIGTERM and SIGHUP\n");
         return 1;
     }
 

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QThread>
 
+#include <cstdio>
+
 bool runExitSequence(QWidget* mainWindow)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -39,4 +41,18 @@ bool runExitSequence(QWidget* mainWindow)
     }
     QApplication::quit();
     return true;
+}
+
+bool saveOnStop()
+{
+    const auto store = TLoadSave::existing();
+    if (!store)
+        return true;
+    try {
+        store->SaveCfg();
+        return true;
+    } catch (const StoreIoError& error) {
+        std::fprintf(stderr, "zolvo: the configuration was not saved: %s\n", error.what());
+        return false;
+    }
 }

@@ -12,6 +12,13 @@ class QWidget;
 // application has been asked to quit.
 bool runExitSequence(QWidget* mainWindow);
 
+// The end of the program by a stop signal (logging out, shutting down,
+// Ctrl+C): the configuration is saved as the exit sequence saves it, without
+// the question and without a dialog, as nobody may be there to answer. A
+// failed save is printed to standard error; returns false then. Without a
+// store (a damaged data file kept for the user) nothing is written.
+bool saveOnStop();
+
 // The pause after sending, so the device has taken the last table before
 // the program lets go of it.
 inline constexpr int exitPauseAfterSendMs = 1000;

@@ -5,6 +5,7 @@
 // port 8080. The test hook (ZOLVO_TEST_RESTART_TRIGGER names a file whose
 // appearance, holding a language index, asks for it) chooses that language
 // on the settings screen and presses OK.
+#include "RealProgram.h"
 #include "StandInZolvo.h"
 
 #include <QDeadlineTimer>
@@ -25,48 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr quint16 servicePort = 8080;
-constexpr int startPatienceMs = 60000; // a sanitizer build starts slowly
-
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-// The status line of the answer to GET / on the service port, if one came.
-std::optional<QByteArray> serviceStatus()
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), servicePort);
-    if (!socket.waitForConnected(1000))
-        return std::nullopt;
-    socket.write("GET / HTTP/1.0\r\nHost: localhost\r\n\r\n");
-    socket.waitForBytesWritten(1000);
-    QByteArray answer;
-    QDeadlineTimer deadline(5000);
-    while (!answer.contains("\r\n") && !deadline.hasExpired() && socket.state() == QAbstractSocket::ConnectedState) {
-        socket.waitForReadyRead(200);
-        answer += socket.readAll();
-    }
-    answer += socket.readAll();
-    if (answer.isEmpty())
-        return std::nullopt;
-    return answer.left(answer.indexOf("\r\n"));
-}
-
-bool portIsFree()
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), servicePort);
-    return !socket.waitForConnected(1000);
-}
 
 QByteArray procFile(qint64 pid, const char* name)
 {
