@@ -58,4 +58,15 @@ TEST(ZolvoctlServe, EndsCleanlyOnEveryStopSignalAndLetsGoOfTheFolder)
     }
 }
 
+TEST(ZolvoctlServe, WarnsOfADamagedPictureListAsShowDoes)
+{
+    TestFolder folder;
+    folder.write("AppImageList.dat", QByteArray("not a picture list"));
+    Serve serve(folder.path());
+    ASSERT_TRUE(serve.serving());
+    const QByteArray warnings = serve.process().readAllStandardError();
+    EXPECT_TRUE(warnings.contains("AppImageList.dat") && warnings.contains(".damaged")) << warnings.toStdString();
+    EXPECT_EQ(folder.read("AppImageList.dat.damaged"), QByteArray("not a picture list"));
+}
+
 } // namespace

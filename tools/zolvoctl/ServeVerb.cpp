@@ -5,6 +5,7 @@
 #include "HttpHost.h"
 #include "LoadSave.h"
 #include "StopSignals.h"
+#include "StoreWarnings.h"
 #include "WebModule.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,7 @@ int serveVerb(const QString& dir, const QString& portText)
     }
 
     TLoadSave::setDataFolder(dir);
-    TLoadSave::instance();
+    printWarnings(*TLoadSave::instance());
     const std::unique_ptr<HidTransport> transport = createHidTransport();
     QuietLinkUi ui;
     recreatehidctrl(*transport, ui);

@@ -10,7 +10,9 @@
 #include "HidTransport.h"
 #include "HintWindow.h"
 #include "HttpHost.h"
+#include "Language.h"
 #include "LoadSave.h"
+#include "Melding.h"
 #include "MyDevFunctions.h"
 #include "Outline.h"
 #include "StorePictureLists.h"
@@ -137,11 +139,12 @@ void TMainForm::FormCreate()
     });
     _keyHandler = nullptr;
     runStep("store", [this] {
-        // Damaged picture-list files were kept aside; the user hears of it.
+        // Damaged picture-list files were kept aside and the program goes on:
+        // the user hears of it in the message dialog.
         const auto store = TLoadSave::instance();
         if (const StorePictureLists* pictures = store->pictures())
             for (const QString& warning : pictures->warnings())
-                showErrorBox(this, warning);
+                TfrmMeld::ask(this, gettext(txtLetOp), warning, gettext(txtOK), QString());
     });
     runStep("screen", [this] {
         if (_settings.homeScreen)

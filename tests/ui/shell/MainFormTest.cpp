@@ -6,6 +6,7 @@
 #include "HttpHost.h"
 #include "Language.h"
 #include "LoadSave.h"
+#include "Melding.h"
 #include "MyDevFunctions.h"
 
 #include <QDir>
@@ -103,6 +104,26 @@ TEST_F(MainForm, AFailingStepIsReportedAndTheLaterStepsAreSkipped)
     EXPECT_EQ(form->server(), nullptr);
 }
 
+TEST_F(MainForm, ADamagedPictureListIsToldInTheMessageDialogAndTheProgramGoesOn)
+{
+    TLoadSave::destroyInstance(); // the main window makes the store
+    {
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("AppImageList.dat")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture list");
+    }
+    TfrmMeld::setNextAnswer(1);
+    startMainForm(settings());
+
+    QStringList told;
+    for (const MeldQuestion& asked : TfrmMeld::askedQuestions())
+        told.append(asked.M2);
+    ASSERT_EQ(told.filter(QStringLiteral("AppImageList.dat")).size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told.filter(QStringLiteral("AppImageList.dat")).front().contains(QStringLiteral(".damaged")));
+    EXPECT_TRUE(shownErrorBoxes().isEmpty());
+    EXPECT_EQ(form->startupSteps(), (QStringList {"store", "screen", "identity", "device link", "server"}));
+}
+
 TEST_F(MainForm, ADamagedDataFileLeavesAnExitButtonThatSavesNothing)
 {
     TLoadSave::destroyInstance(); // the main window makes the store
@@ -123,7 +144,8 @@ TEST_F(MainForm, ADamagedDataFileLeavesAnExitButtonThatSavesNothing)
     form->show();
 
     ASSERT_EQ(shownErrorBoxes().size(), 1);
-    EXPECT_TRUE(shownErrorBoxes().front().contains(QStringLiteral("zolvo.dat"))) << shownErrorBoxes().front().toStdString();
+    EXPECT_TRUE(shownErrorBoxes().front().contains(QStringLiteral("zolvo.dat")))
+        << shownErrorBoxes().front().toStdString();
     EXPECT_FALSE(screenBuilt);
     auto* exit = form->buttonPanel()->findChild<TGradBtn*>(QStringLiteral("ButExit"));
     ASSERT_NE(exit, nullptr);
