@@ -1,5 +1,7 @@
 #include "ConnectionRegistry.h"
 
+#include <algorithm>
+
 #include <sys/socket.h>
 
 ConnectionRegistry::Ticket::Ticket(ConnectionRegistry& registry, std::uint64_t id)
@@ -23,8 +25,9 @@ bool ConnectionRegistry::Ticket::closed() const
     return _registry.closed(_id);
 }
 
-ConnectionRegistry::ConnectionRegistry(int capacity)
+ConnectionRegistry::ConnectionRegistry(int capacity, int capacityPerAddress)
     : _capacity(capacity)
+    , _capacityPerAddress(capacityPerAddress)
 {
     _watcher = std::thread([this] { watch(); });
 }
@@ -39,13 +42,20 @@ ConnectionRegistry::~ConnectionRegistry()
     _watcher.join();
 }
 
-std::unique_ptr<ConnectionRegistry::Ticket> ConnectionRegistry::admit(int fd, TimePoint deadline)
+std::unique_ptr<ConnectionRegistry::Ticket> ConnectionRegistry::admit(
+    int fd, const std::string& address, TimePoint deadline, Refusal& refusal)
 {
     std::lock_guard lock(_mutex);
+    refusal = Refusal::None;
     if (static_cast<int>(_entries.size()) >= _capacity)
+        refusal = Refusal::Full;
+    else if (std::count_if(_entries.begin(), _entries.end(),
+                 [&](const auto& held) { return held.second.address == address; }) >= _capacityPerAddress)
+        refusal = Refusal::AddressFull;
+    if (refusal != Refusal::None)
         return nullptr;
     const std::uint64_t id = _nextId++;
-    Entry& entry = _entries.emplace(id, Entry {fd, deadline}).first->second;
+    Entry& entry = _entries.emplace(id, Entry {fd, address, deadline}).first->second;
     if (_closing)
         shutDown(entry);
     else if (deadline < _nextCheck)

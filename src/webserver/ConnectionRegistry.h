@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 // The connections the HTTP host is serving: how many there are, since it
@@ -35,14 +36,17 @@ public:
         std::uint64_t _id;
     };
 
-    explicit ConnectionRegistry(int capacity);
+    ConnectionRegistry(int capacity, int capacityPerAddress);
     ~ConnectionRegistry();
     ConnectionRegistry(const ConnectionRegistry&) = delete;
     ConnectionRegistry& operator=(const ConnectionRegistry&) = delete;
 
-    // A place for the connected socket `fd`, due by `deadline`; nullptr when
-    // every place is taken. The ticket must go before the socket is closed.
-    std::unique_ptr<Ticket> admit(int fd, TimePoint deadline);
+    enum class Refusal { None, Full, AddressFull };
+    // A place for the connected socket `fd` of the client `address`, due by
+    // `deadline`; nullptr, and why in `refusal`, when every place is taken or
+    // the address holds its share. The ticket must go before the socket is
+    // closed.
+    std::unique_ptr<Ticket> admit(int fd, const std::string& address, TimePoint deadline, Refusal& refusal);
     // Shuts down every connection being served, and each one admitted later.
     void closeAll();
     int count() const;
@@ -50,6 +54,7 @@ public:
 private:
     struct Entry {
         int fd;
+        std::string address;
         TimePoint deadline;
         bool shutDown = false;
     };
@@ -61,6 +66,7 @@ private:
     static void shutDown(Entry& entry);
 
     const int _capacity;
+    const int _capacityPerAddress;
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::map<std::uint64_t, Entry> _entries;

@@ -16,6 +16,12 @@ namespace {
 
 constexpr std::size_t maxRequestHeadBytes = 16 * 1024;
 constexpr std::size_t maxDrainBytes = 1024 * 1024;
+// A connection beyond its address's share is answered without waiting for
+// its request or draining it: each moment spent on one of a flood of them
+// keeps everyone else's connections in the queue.
+constexpr milliseconds addressFullWait {0};
+// The answer is small; a client that reads nothing still cannot hold a thread.
+constexpr milliseconds refusalSendTimeout {1000};
 
 std::string tooManyConnectionsAnswer()
 {
@@ -61,7 +67,7 @@ void awaitRequestHead(StreamSocket& socket, milliseconds wait)
 void refuse(StreamSocket& socket, milliseconds wait)
 {
     try {
-        socket.setSendTimeout(toTimespan(wait));
+        socket.setSendTimeout(toTimespan(std::max(wait, refusalSendTimeout)));
         awaitRequestHead(socket, wait);
         const std::string answer = tooManyConnectionsAnswer();
         std::size_t sent = 0;
@@ -95,8 +101,21 @@ public:
         // one it was made from belongs to Poco's queue and its threads.
         StreamSocket& s = socket();
         const HttpHostSettings& settings = _context->settings;
-        auto ticket = _context->registry.admit(
-            s.impl()->sockfd(), steady_clock::now() + settings.ioTimeout + settings.requestTimeout);
+        std::string address;
+        try {
+            address = s.peerAddress().host().toString();
+        } catch (const Poco::Exception&) {
+            return; // already gone
+        }
+        ConnectionRegistry::Refusal refusal = ConnectionRegistry::Refusal::None;
+        auto ticket =
+            _context->registry.admit(s.impl()->sockfd(), address, steady_clock::now() + settings.headTimeout, refusal);
+        // An address beyond its share is answered at once: waiting for its
+        // slow clients would tie up the threads that answer everyone else.
+        if (refusal == ConnectionRegistry::Refusal::AddressFull) {
+            refuse(s, addressFullWait);
+            return;
+        }
         if (!ticket) {
             refuse(s, std::min(settings.ioTimeout, milliseconds(2000)));
             return;
@@ -123,7 +142,7 @@ private:
 HostContext::HostContext(HttpHostSettings hostSettings, WebHandler webHandler)
     : settings(std::move(hostSettings))
     , handler(std::move(webHandler))
-    , registry(settings.maxConnections)
+    , registry(settings.maxConnections, settings.maxConnectionsPerAddress)
 {
 }
 

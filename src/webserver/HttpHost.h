@@ -16,13 +16,20 @@ using WebHandler = std::function<HttpAnswer(const WebRequest&)>;
 struct HttpHostSettings {
     std::uint16_t port = 8080; // 0: any free port, see THttpHost::port()
     int maxConnections = 32; // served at once; a further one is answered 503
+    // Places one client address may hold at once, so that slow or idle
+    // clients of one address never take them all; a further connection from
+    // it is answered 503 at once.
+    int maxConnectionsPerAddress = 8;
     // The longest wait for one read or write on a connection, and for the
     // first request after the connection is accepted.
     std::chrono::milliseconds ioTimeout {10000};
+    // How long a request's head may take to arrive: from the connection's
+    // start, or from the end of the keep-alive wait before a further request.
+    std::chrono::milliseconds headTimeout {5000};
     // How long a connection may stay idle between two requests.
     std::chrono::milliseconds keepAliveTimeout {10000};
-    // How long one request may take from its first byte to its last (and the
-    // answer to go out), however steadily the client trickles it.
+    // How long one request's body may take after its head (and the answer to
+    // go out), however steadily the client trickles it.
     std::chrono::milliseconds requestTimeout {30000};
     // A body beyond this is refused unread: a 4 MB picture in Base64 fits.
     std::size_t maxBodyBytes = 8 * 1024 * 1024;

@@ -96,7 +96,7 @@ public:
         const HttpHostSettings& settings = _context.settings;
         _ticket.setDeadline(steady_clock::now() + settings.requestTimeout);
         handle(request, response);
-        _ticket.setDeadline(steady_clock::now() + settings.keepAliveTimeout + settings.requestTimeout);
+        _ticket.setDeadline(steady_clock::now() + settings.keepAliveTimeout + settings.headTimeout);
     }
 
 private:

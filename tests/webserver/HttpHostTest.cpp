@@ -181,10 +181,11 @@ TEST_F(HttpHostTest, DropsClientsThatStallOrTrickle)
     settings.requestTimeout = 1500ms;
     start(settings);
 
-    // Every place taken by a client that stopped in the middle of its request.
+    // Every place taken by a client (of a machine of its own) that stopped
+    // in the middle of its request.
     std::vector<std::unique_ptr<RawClient>> stalled;
     for (int i = 0; i < settings.maxConnections; ++i) {
-        stalled.push_back(std::make_unique<RawClient>(host->port()));
+        stalled.push_back(std::make_unique<RawClient>(host->port(), "127.0.0.1", "127.0.1." + std::to_string(i + 1)));
         stalled.back()->send("GET / HTTP/1.1\r\nHo");
     }
     for (auto& client : stalled)
@@ -202,6 +203,37 @@ TEST_F(HttpHostTest, DropsClientsThatStallOrTrickle)
 
     EXPECT_EQ(httpCall(host->port(), {"GET", "/"}).status, 200) << "the places are free again";
     EXPECT_EQ(requests().size(), 1u);
+}
+
+TEST_F(HttpHostTest, ThousandSlowClientsOfOneMachineLeaveRoomForEveryoneElse)
+{
+    HttpHostSettings settings;
+    settings.headTimeout = 2s;
+    start(settings);
+
+    // Clients of another machine that send their request heads a byte at a time.
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 1000; ++i) {
+        slow.push_back(std::make_unique<RawClient>(host->port(), "127.0.0.1", "127.0.0.2"));
+        slow.back()->send("G");
+    }
+    // Meanwhile this machine's requests are answered, round after round.
+    for (int round = 0; round < 8; ++round) {
+        for (auto& client : slow)
+            client->send("E");
+        EXPECT_EQ(httpCall(host->port(), {"GET", "/"}).status, 200) << "round " << round;
+        EXPECT_LE(host->connections(), settings.maxConnectionsPerAddress + 1);
+        std::this_thread::sleep_for(250ms);
+    }
+    // Each slow client was refused, dropped or, without its head in time,
+    // closed unanswered.
+    for (auto& client : slow) {
+        const std::optional<std::string> got = client->readUntilClosed(settings.headTimeout + 5s);
+        ASSERT_TRUE(got.has_value()) << "still open";
+        if (!got->empty()) {
+            EXPECT_NE(got->find(tooManyConnectionsText), std::string::npos) << *got;
+        }
+    }
 }
 
 TEST_F(HttpHostTest, ATakenPortFailsTheStartWithTheBindError)

@@ -24,6 +24,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int servedAtOnce = 32;
+// The clients share this machine's address, each standing for a machine of its own.
+const HttpHostSettings oneAddressForAll {.port = 0, .maxConnectionsPerAddress = servedAtOnce};
 
 HttpAnswer fixedAnswer(const WebRequest&)
 {
@@ -39,7 +41,7 @@ std::unique_ptr<Poco::Net::HTTPClientSession> heldSession(std::uint16_t port)
 
 TEST(WebConnectionLimit, TheConnectionBeyondThirtyTwoIsRefusedUntilOneCloses)
 {
-    THttpHost host(HttpHostSettings {.port = 0}, fixedAnswer);
+    THttpHost host(oneAddressForAll, fixedAnswer);
     ASSERT_EQ(host.start(), std::nullopt);
     const std::uint16_t port = host.port();
     std::vector<std::unique_ptr<Poco::Net::HTTPClientSession>> held;
@@ -75,7 +77,7 @@ TEST(WebConnectionLimit, TheConnectionBeyondThirtyTwoIsRefusedUntilOneCloses)
 
 TEST(WebConnectionLimit, OfFortyClientsArrivingTogetherThirtyTwoAreServed)
 {
-    THttpHost host(HttpHostSettings {.port = 0}, fixedAnswer);
+    THttpHost host(oneAddressForAll, fixedAnswer);
     ASSERT_EQ(host.start(), std::nullopt);
     constexpr int clients = 40;
     std::atomic<int> ok {0}, refused {0}, other {0};

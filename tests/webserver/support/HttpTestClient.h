@@ -78,6 +78,15 @@ public:
     {
     }
 
+    // From the local address `source` (another loopback address: another
+    // client machine as far as the server can tell).
+    RawClient(std::uint16_t port, const std::string& host, const std::string& source)
+        : _socket(Poco::Net::SocketAddress::IPv4)
+    {
+        _socket.impl()->bind(Poco::Net::SocketAddress(source, 0));
+        _socket.connect(Poco::Net::SocketAddress(host, port));
+    }
+
     // False once the server has closed the connection.
     bool send(const std::string& bytes)
     {

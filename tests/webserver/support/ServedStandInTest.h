@@ -19,7 +19,9 @@ protected:
             return;
         connectLink();
         ASSERT_TRUE(ZolvoConnected);
-        host = std::make_unique<THttpHost>(HttpHostSettings {.port = 0});
+        // The clients share this machine's address, each standing for a
+        // machine of its own.
+        host = std::make_unique<THttpHost>(HttpHostSettings {.port = 0, .maxConnectionsPerAddress = 32});
         ASSERT_EQ(host->start(), std::nullopt);
     }
 
