@@ -1,5 +1,7 @@
 #include "MyDevFunctions.h"
 
+#include "TransferCheck.h"
+
 #include <memory>
 
 thread_local Report Command {};
@@ -65,12 +67,20 @@ QString heldProductString()
     return heldProduct;
 }
 
+namespace {
+thread_local unsigned lostReports = 0;
+}
+
+unsigned lostReportsOnThisThread()
+{
+    return lostReports;
+}
+
 void SendtoDev(const Report& command)
 {
     std::lock_guard lock(deviceMutex());
-    if (!ZolvoConnected || !TheDev)
-        return;
-    TheDev->write(command.data());
+    if (!ZolvoConnected || !TheDev || !TheDev->write(command.data()))
+        ++lostReports;
 }
 
 void ReadFromDev(Report& data)

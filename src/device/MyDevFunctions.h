@@ -34,7 +34,8 @@ inline constexpr std::uint16_t outdatedProductId = 0x0801;
 // How long ReadFromDev waits for an answer.
 inline constexpr int readTimeoutMs = 2000;
 
-// Writes one report when connected; failures are not reported.
+// Writes one report when connected. A report that is not written (not
+// connected, or the write failed) is counted for TransferCheck.h.
 void SendtoDev(const Report& command);
 // Reads one answer into `data` when connected; on failure or timeout `data`
 // keeps what it held.

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         socket = folder.file("zolvo.sock");
-        serve(QStringList{});
+        serve(QStringList {});
     }
 
     void TearDown() override
@@ -36,7 +36,7 @@ protected:
 
     void serve(const QStringList& identity)
     {
-        device.start(QStringLiteral(VIRTUAL_DEVICE_PATH), QStringList{"serve", "--socket", socket} + identity);
+        device.start(QStringLiteral(VIRTUAL_DEVICE_PATH), QStringList {"serve", "--socket", socket} + identity);
         ASSERT_TRUE(device.waitForStarted());
         for (int i = 0; i < 100 && !QFile::exists(socket); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -59,7 +59,7 @@ protected:
 
     Outcome zolvoctl(const QStringList& args, bool withDevice = true)
     {
-        return run(QStringLiteral(ZOLVOCTL_PATH), args + QStringList{"--dir", folder.path()}, withDevice);
+        return run(QStringLiteral(ZOLVOCTL_PATH), args + QStringList {"--dir", folder.path()}, withDevice);
     }
 
     QJsonObject dump()
@@ -101,6 +101,34 @@ TEST_F(ZolvoctlDevice, SendCompareSwitchAndScene)
     EXPECT_NE(zolvoctl({"scene", "16"}).exitCode, 0);
 }
 
+TEST_F(ZolvoctlDevice, ASendCutShortIsReportedAndTheNextSendAfterReplugMakesTheZolvoTheSame)
+{
+    {
+        TLoadSave store(folder.path());
+        store.Ruimtes[2].Apparaten[1].Code = 0x33;
+        store.Scenes[4].Akties[0] = {2, 1, 17};
+        store.SaveCfg();
+    }
+    const auto ctl = [this](const QStringList& verb) {
+        return run(QStringLiteral(VIRTUAL_DEVICE_PATH), QStringList {"ctl", "--socket", socket} + verb).exitCode;
+    };
+    // Pulled while the scene table is read and while a table is written,
+    // counted from the connection's first report.
+    for (const char* reports : {"6", "12"}) {
+        SCOPED_TRACE(reports);
+        ASSERT_EQ(ctl({"unplug-after", reports}), 0);
+        const Outcome cut = zolvoctl({"send"});
+        EXPECT_NE(cut.exitCode, 0);
+        EXPECT_TRUE(cut.err.contains("cut short")) << cut.err.toStdString();
+
+        ASSERT_EQ(ctl({"plug"}), 0);
+        const Outcome again = zolvoctl({"send"});
+        ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
+        const Outcome compare = zolvoctl({"compare"});
+        EXPECT_EQ(compare.out.trimmed(), "same") << compare.err.toStdString();
+    }
+}
+
 TEST_F(ZolvoctlDevice, RefusesWithoutADeviceOrWithAnOutdatedOne)
 {
     const Outcome absent = zolvoctl({"send"}, false);
@@ -110,8 +138,8 @@ TEST_F(ZolvoctlDevice, RefusesWithoutADeviceOrWithAnOutdatedOne)
     ASSERT_EQ(run(QStringLiteral(VIRTUAL_DEVICE_PATH),
                   {"ctl", "--socket", socket, "identity", "--release", "2.7", "--product-id", "0x0802"})
                   .exitCode,
-              0);
-    for (const QStringList& verb : {QStringList{"send"}, QStringList{"compare"}, QStringList{"scene", "0"}}) {
+        0);
+    for (const QStringList& verb : {QStringList {"send"}, QStringList {"compare"}, QStringList {"scene", "0"}}) {
         const Outcome outdated = zolvoctl(verb);
         EXPECT_NE(outdated.exitCode, 0);
         EXPECT_TRUE(outdated.err.contains("zolvoctl update-firmware")) << outdated.err.toStdString();

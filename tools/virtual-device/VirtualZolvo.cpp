@@ -86,6 +86,7 @@ std::vector<Report> VirtualZolvo::handle(const Report& request)
 {
     std::vector<Report> answers;
     bool restarting = false;
+    bool pulled = false;
     {
         std::lock_guard lock(_mutex);
         catchUpLocked();
@@ -95,9 +96,12 @@ std::vector<Report> VirtualZolvo::handle(const Report& request)
         answers = _updateMode ? handleUpdate(request, restarting) : handleNormal(request);
         for (const Report& answer : answers)
             _trace.push_back("< " + reportToHex(answer));
+        pulled = _reportsUntilUnplug > 0 && --_reportsUntilUnplug == 0;
     }
     if (restarting)
         restart();
+    if (pulled)
+        unplug();
     return answers;
 }
 
@@ -290,6 +294,12 @@ void VirtualZolvo::unplug()
         _pageReportsDue = 0;
     }
     notify(Change::Unplugged);
+}
+
+void VirtualZolvo::unplugAfter(int reports)
+{
+    std::lock_guard lock(_mutex);
+    _reportsUntilUnplug = std::max(reports, 0);
 }
 
 void VirtualZolvo::setIdentity(std::uint16_t releaseNumber, std::uint16_t productId)

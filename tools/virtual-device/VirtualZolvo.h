@@ -81,6 +81,9 @@ public:
 
     void plug();
     void unplug();
+    // Unplugs right after the `reports`-th output report from now (a Zolvo
+    // pulled in the middle of a transfer); 0 turns it off.
+    void unplugAfter(int reports);
     void setIdentity(std::uint16_t releaseNumber, std::uint16_t productId);
     // Called after each change of plug state or identity, outside the lock.
     void setChangeListener(ChangeListener listener);
@@ -139,6 +142,7 @@ private:
     mutable std::mutex _mutex;
     const std::vector<std::uint8_t> _currentFirmware;
     bool _plugged = true;
+    int _reportsUntilUnplug = 0;
     Identity _identity;
     std::vector<std::uint8_t> _progTable;
     std::vector<std::uint8_t> _sceneTable;

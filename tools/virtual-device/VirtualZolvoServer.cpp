@@ -275,6 +275,15 @@ void VirtualZolvoServer::handleLine(int fd, Client& client, const std::string& l
     } else if (verb == "plug" || verb == "unplug") {
         verb == "plug" ? _device.plug() : _device.unplug();
         send(fd, client, "ok");
+    } else if (verb == "unplug-after") {
+        bool number = false;
+        const int reports = QString::fromStdString(argument).toInt(&number);
+        if (number && reports > 0) {
+            _device.unplugAfter(reports);
+            send(fd, client, "ok");
+        } else {
+            send(fd, client, "error usage: unplug-after <reports>");
+        }
     } else if (verb == "identity") {
         const std::size_t split = argument.find(' ');
         const auto release = parseReleaseNumber(argument.substr(0, split));

@@ -29,7 +29,8 @@ void usage()
     std::cerr << "usage:\n"
                  "  zolvo-virtual-device serve --socket PATH [--release 2.8] [--product-id 0x0802] [--product TEXT]\n"
                  "  zolvo-virtual-device ctl --socket PATH VERB\n"
-                 "    VERB: plug | unplug | identity --release X --product-id Y | dump | trace | clear-trace\n"
+                 "    VERB: plug | unplug | unplug-after REPORTS | identity --release X --product-id Y | dump | trace\n"
+                 "          | clear-trace\n"
                  "          | clock YYYY-MM-DD HH:MM[:SS] | advance DURATION (7d, 1h30m, 45s) | firings\n";
 }
 
@@ -127,6 +128,8 @@ std::optional<std::string> controlLine(const Arguments& args)
         return "clock " + args.words[1] + " " + args.words[2];
     if (args.options.size() == 1 && verb == "advance" && args.words.size() == 2)
         return "advance " + args.words[1];
+    if (args.options.size() == 1 && verb == "unplug-after" && args.words.size() == 2)
+        return "unplug-after " + args.words[1];
     if (args.words.size() != 1)
         return std::nullopt;
     if (verb == "identity") {

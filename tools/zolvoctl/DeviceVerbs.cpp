@@ -5,6 +5,7 @@
 #include "HidCtrl.h"
 #include "LoadSave.h"
 #include "MyDevFunctions.h"
+#include "TransferCheck.h"
 #include "UpdateFlash.h"
 
 #include <QCoreApplication>
@@ -151,9 +152,16 @@ int sendVerb(const QString& dir)
     if (!session.ready(Need::Current))
         return 1;
     TCommunicatie communicatie(session.store());
+    const TransferCheck check;
     communicatie.SendScenes();
     communicatie.SendSun();
     communicatie.SendProg();
+    if (check.cutShort()) {
+        std::fprintf(stderr,
+            "zolvoctl: the transfer to the Zolvo was cut short (was it pulled out?); \"zolvoctl send\" again "
+            "once it is back\n");
+        return 1;
+    }
     return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "ScenesOverzicht.h"
 #include "ScenesOverzichtButHandler.h"
 #include "TimerHandler.h"
+#include "TransferCheck.h"
 #include "Utilities.h"
 
 namespace {
@@ -194,7 +195,9 @@ void TScenesOverzichtHandler::ButTerugClick()
     hide();
     if (ZolvoConnected) {
         const auto store = TLoadSave::instance();
+        const TransferCheck check;
         TCommunicatie(*store).SendScenes();
+        check.reportWhole();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "NamedConfigurations.h"
 #include "PcTimeZone.h"
 #include "Restart.h"
+#include "TransferCheck.h"
 #include "Utilities.h"
 
 #include <QApplication>
@@ -265,9 +266,11 @@ void TExtraHandler::uploadEverything()
 {
     const auto store = TLoadSave::instance();
     TCommunicatie communicatie(*store);
+    const TransferCheck check;
     communicatie.SendScenes();
     communicatie.SendSun();
     communicatie.SendProg();
+    check.reportWhole();
 }
 
 void TExtraHandler::ButExitClick()

@@ -7,6 +7,7 @@
 #include "Melding.h"
 #include "MyDevFunctions.h"
 #include "StoreError.h"
+#include "TransferCheck.h"
 
 #include <QApplication>
 #include <QThread>
@@ -33,10 +34,12 @@ bool runExitSequence(QWidget* mainWindow)
             gettext(txtWijzig2) + QStringLiteral(" '") + gettext(txtNaarZolvo) + QStringLiteral("'"),
             gettext(txtAfsluiten), gettext(txtNaarZolvo));
         if (answer == 2) {
+            const TransferCheck check;
             communicatie.SendScenes();
             communicatie.SendSun();
             communicatie.SendProg();
-            QThread::msleep(exitPauseAfterSendMs);
+            if (check.reportWhole())
+                QThread::msleep(exitPauseAfterSendMs);
         }
     }
     QApplication::quit();

@@ -21,6 +21,7 @@
 #include "ScenesOverzichtHandler.h"
 #include "Timer.h"
 #include "TimerButHandler.h"
+#include "TransferCheck.h"
 #include "Utilities.h"
 
 namespace {
@@ -361,8 +362,10 @@ void TTimerHandler::ButOKClick()
     Hide();
     if (ZolvoConnected) {
         TCommunicatie communicatie(*store);
+        const TransferCheck check;
         communicatie.SendScenes();
         communicatie.SendProg();
+        check.reportWhole();
     }
 }
 

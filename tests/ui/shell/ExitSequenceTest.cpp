@@ -98,6 +98,19 @@ TEST_F(ExitSequence, SendToZolvoUploadsScenesSunAndProgramInThatOrder)
     expectDataFilesWritten();
 }
 
+TEST_F(ExitSequence, ASendCutShortShowsTheNotConnectedMessageOnce)
+{
+    connectLink();
+    changeConfiguration();
+    TfrmMeld::setNextAnswer(2);
+    const int shownBefore = ui.notConnectedMessages;
+    device.unplugAfter(30); // pulled in the middle of the sun table
+
+    EXPECT_TRUE(runExitSequence(nullptr));
+    EXPECT_EQ(ui.notConnectedMessages, shownBefore + 1);
+    expectDataFilesWritten();
+}
+
 TEST_F(ExitSequence, TheRoomsScreensExitButtonRunsIt)
 {
     MainFormSettings s = settings();
