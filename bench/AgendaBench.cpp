@@ -10,6 +10,7 @@
 #include "FirmwareImage.h"
 #include "FullProgram.h"
 #include "LoadSave.h"
+#include "TableTransfer.h"
 #include "VirtualZolvo.h"
 
 #include <QCoreApplication>
@@ -46,14 +47,8 @@ std::vector<double> timed(int rounds, const std::function<void()>& work)
 
 void load(VirtualZolvo& device, std::uint8_t code, const std::uint8_t* table, std::size_t size)
 {
-    for (std::size_t offset = 0; offset < size; offset += 60) {
-        const std::size_t count = std::min<std::size_t>(60, size - offset);
-        Report report = makeCommand(code,
-            {static_cast<std::uint8_t>(offset & 0xFF), static_cast<std::uint8_t>(offset >> 8),
-                static_cast<std::uint8_t>(count)});
-        std::copy_n(table + offset, count, report.begin() + 5);
+    for (const Report& report : tableUploadReports(code, table, size))
         device.handle(report);
-    }
 }
 
 } // namespace

@@ -18,14 +18,22 @@ std::uint8_t high(std::size_t offset)
 
 } // namespace
 
-void uploadTable(std::uint8_t code, const std::uint8_t* table, std::size_t size)
+std::vector<Report> tableUploadReports(std::uint8_t code, const std::uint8_t* table, std::size_t size)
 {
+    std::vector<Report> reports;
     for (std::size_t offset = 0; offset < size; offset += tableChunkSize) {
         const std::size_t count = std::min(tableChunkSize, size - offset);
         Report report = makeCommand(code, {low(offset), high(offset), static_cast<std::uint8_t>(count)});
         std::copy_n(table + offset, count, report.begin() + 5);
-        SendtoDev(report);
+        reports.push_back(report);
     }
+    return reports;
+}
+
+void uploadTable(std::uint8_t code, const std::uint8_t* table, std::size_t size)
+{
+    for (const Report& report : tableUploadReports(code, table, size))
+        SendtoDev(report);
 }
 
 void readTable(std::uint8_t code, std::uint8_t* table, std::size_t size)

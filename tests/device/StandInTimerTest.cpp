@@ -4,6 +4,7 @@
 #include "Communicatie.h"
 #include "FullProgram.h"
 #include "StandInZolvo.h"
+#include "TableTransfer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,14 +32,8 @@ std::shared_ptr<Instant> freezeRealTime(VirtualZolvo& device)
 
 void write(VirtualZolvo& device, std::uint8_t code, const std::uint8_t* table, std::size_t size)
 {
-    for (std::size_t offset = 0; offset < size; offset += 60) {
-        const std::size_t count = std::min<std::size_t>(60, size - offset);
-        Report report = makeCommand(code,
-            {static_cast<std::uint8_t>(offset & 0xFF), static_cast<std::uint8_t>(offset >> 8),
-                static_cast<std::uint8_t>(count)});
-        std::copy_n(table + offset, count, report.begin() + 5);
+    for (const Report& report : tableUploadReports(code, table, size))
         device.handle(report);
-    }
 }
 
 void setClock(VirtualZolvo& device, int year, int month, int day, int hour, int minute, int second, bool summer)

@@ -154,21 +154,10 @@ void TExtraHandler::exporteren()
     TFormMigratie dialog(TFormMigratie::Export, TMainForm::instance());
     if (dialog.exec() != TFormMigratie::ExportResult)
         return;
-    QProgressBar* gauge = _frm->Gauge1;
-    gauge->setValue(0);
-    gauge->show();
-    try {
-        configurations().exportTo(dialog.SelectedDir, [gauge](int done, int total) {
-            gauge->setMaximum(total);
-            gauge->setValue(done);
-            gauge->repaint();
+    copyWithGauge(
+        QStringLiteral("The settings were not exported."), [&](const NamedConfigurations::Progress& progress) {
+            configurations().exportTo(dialog.SelectedDir, progress);
         });
-    } catch (const std::exception& error) {
-        gauge->hide();
-        reportFailure(QStringLiteral("The settings were not exported."), error);
-        return;
-    }
-    gauge->hide();
 }
 
 void TExtraHandler::importeren()
@@ -176,21 +165,29 @@ void TExtraHandler::importeren()
     TFormMigratie dialog(TFormMigratie::Import, TMainForm::instance());
     if (dialog.exec() != TFormMigratie::ImportResult)
         return;
+    copyWithGauge(
+        QStringLiteral("The settings were not imported."), [&](const NamedConfigurations::Progress& progress) {
+            configurations().importFrom(dialog.SelectedDir, progress);
+        });
+    fillcombos();
+}
+
+void TExtraHandler::copyWithGauge(
+    const QString& failure, const std::function<void(const NamedConfigurations::Progress&)>& copy)
+{
     QProgressBar* gauge = _frm->Gauge1;
     gauge->setValue(0);
     gauge->show();
     try {
-        configurations().importFrom(dialog.SelectedDir, [gauge](int done, int total) {
+        copy([gauge](int done, int total) {
             gauge->setMaximum(total);
             gauge->setValue(done);
             gauge->repaint();
         });
     } catch (const std::exception& error) {
         gauge->hide();
-        fillcombos();
-        reportFailure(QStringLiteral("The settings were not imported."), error);
+        reportFailure(failure, error);
         return;
     }
     gauge->hide();
-    fillcombos();
 }

@@ -44,6 +44,14 @@ void fillList(QComboBox* list, const QStringList& items, int current)
     list->setCurrentIndex(current);
 }
 
+// The coordinate fields with what they hold.
+std::array<std::pair<QLineEdit*, TLocationChoice::Field>, TLocationChoice::fieldCount> coordinateFields(
+    const TfrmExtra& f)
+{
+    return {{{f.edLatEB, TLocationChoice::LatDegrees}, {f.edLatEBmin, TLocationChoice::LatMinutes},
+        {f.edLonEB, TLocationChoice::LonDegrees}, {f.edLonEBmin, TLocationChoice::LonMinutes}}};
+}
+
 } // namespace
 
 TExtraHandler::TExtraHandler(QWidget* aMainParent, QWidget* aButParent)
@@ -85,10 +93,7 @@ void TExtraHandler::bindControls()
         _location.setLonEW(index);
         handleLocatieChange();
     });
-    const std::pair<QLineEdit*, TLocationChoice::Field> fields[] = {{f.edLatEB, TLocationChoice::LatDegrees},
-        {f.edLatEBmin, TLocationChoice::LatMinutes}, {f.edLonEB, TLocationChoice::LonDegrees},
-        {f.edLonEBmin, TLocationChoice::LonMinutes}};
-    for (const auto& [edit, field] : fields)
+    for (const auto& [edit, field] : coordinateFields(f))
         connectGuarded(edit, &QLineEdit::textEdited, edit, [this, field] { coordinateEdited(field); });
 }
 
@@ -168,10 +173,7 @@ void TExtraHandler::showLocationFields()
     f.ImgCoords->setToolTip(!own && _showHints ? gettext(txtCoordsHint) : QString());
     f.cmbxPlaats->setVisible(!own);
     f.lblPlaats->setVisible(!own);
-    const std::pair<QLineEdit*, TLocationChoice::Field> fields[] = {{f.edLatEB, TLocationChoice::LatDegrees},
-        {f.edLatEBmin, TLocationChoice::LatMinutes}, {f.edLonEB, TLocationChoice::LonDegrees},
-        {f.edLonEBmin, TLocationChoice::LonMinutes}};
-    for (const auto& [edit, field] : fields) {
+    for (const auto& [edit, field] : coordinateFields(f)) {
         edit->setText(_location.fieldText(field));
         TfrmExtra::showFieldValid(edit, _location.fieldValid(field));
     }
@@ -195,9 +197,7 @@ void TExtraHandler::cmbxPlaatsChange()
 
 void TExtraHandler::coordinateEdited(TLocationChoice::Field field)
 {
-    static constexpr std::array<QLineEdit * TfrmExtra::*, TLocationChoice::fieldCount> edits = {
-        &TfrmExtra::edLatEB, &TfrmExtra::edLatEBmin, &TfrmExtra::edLonEB, &TfrmExtra::edLonEBmin};
-    QLineEdit* edit = (*_frm).*edits[field];
+    QLineEdit* edit = coordinateFields(*_frm)[field].first;
     TfrmExtra::showFieldValid(edit, _location.setField(field, edit->text()));
     handleLocatieChange();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocationChoice.h"
+#include "NamedConfigurations.h"
 
 #include <QString>
 
@@ -74,6 +75,8 @@ public:
 private:
     void bindControls();
     void bindBackupButtons();
+    // Runs an export or import with Gauge1 advancing per file; a failure is reported as `failure` and why.
+    void copyWithGauge(const QString& failure, const std::function<void(const NamedConfigurations::Progress&)>& copy);
     // The name in cmbxLaden when it can be used; otherwise empty, with a message for a refused one.
     QString chosenName();
     void setTexts();

@@ -42,6 +42,16 @@ QWidget* mainWindow()
     return TMainForm::instance();
 }
 
+bool isAppliance(int ruimte, int apparaat)
+{
+    return ruimte >= 0 && ruimte < 16 && apparaat >= 0 && apparaat < 16;
+}
+
+bool isDimmer(const TLoadSave& store, int ruimte, int apparaat)
+{
+    return isAppliance(ruimte, apparaat) && store.Ruimtes[ruimte].Apparaten[apparaat].Dimmer;
+}
+
 } // namespace
 
 PlineClass::PlineClass(const TPlineWidgets& widgets)
@@ -210,7 +220,7 @@ void TTimerHandler::ShowAction()
     };
     const Target target = _store->read([&aktie](const TLoadSave& s) {
         Target t;
-        if (aktie.Ruimte < 0 || aktie.Ruimte >= 16 || aktie.Apparaat < 0 || aktie.Apparaat >= 16)
+        if (!isAppliance(aktie.Ruimte, aktie.Apparaat))
             return t;
         const Ruimte& ruimte = s.Ruimtes[aktie.Ruimte];
         const Apparaat& apparaat = ruimte.Apparaten[aktie.Apparaat];
@@ -323,10 +333,7 @@ void TTimerHandler::editCommand()
     const ProgAktie& aktie = *_program.current();
     dialog.OnOffDim = aktie.OnOffDim;
     dialog.WakeUpInterval = aktie.WakeUpInterval();
-    dialog.HasDimmer = _store->read([&aktie](const TLoadSave& s) {
-        return aktie.Ruimte >= 0 && aktie.Ruimte < 16 && aktie.Apparaat >= 0 && aktie.Apparaat < 16 &&
-            s.Ruimtes[aktie.Ruimte].Apparaten[aktie.Apparaat].Dimmer;
-    });
+    dialog.HasDimmer = _store->read([&aktie](const TLoadSave& s) { return isDimmer(s, aktie.Ruimte, aktie.Apparaat); });
     dialog.theAktieList = &_program.list();
     if (dialog.exec() == QDialog::Accepted)
         edit([&] { _program.setCommand(dialog.WakeUpInterval, dialog.OnOffDim); });
@@ -410,10 +417,7 @@ void TTimerHandler::chooseAppliance()
     }
     const ProgAktie& aktie = *_program.current();
     _appSelHdlr->show(Aktie {aktie.Ruimte, aktie.Apparaat, aktie.OnOffDim}, [this](int ruimte, int apparaat, int) {
-        const bool dimmer = _store->read([&](const TLoadSave& s) {
-            return ruimte >= 0 && ruimte < 16 && apparaat >= 0 && apparaat < 16 &&
-                s.Ruimtes[ruimte].Apparaten[apparaat].Dimmer;
-        });
+        const bool dimmer = _store->read([&](const TLoadSave& s) { return isDimmer(s, ruimte, apparaat); });
         edit([&] { _program.moveTo(ruimte, apparaat, dimmer); });
     });
 }
