@@ -1,6 +1,7 @@
 // The desktop program: one copy per executable path, the main window, the
 // message loop.
 #include "BaseForm.h"
+#include "DataFolder.h"
 #include "ErrorBox.h"
 #include "ExitSequence.h"
 #include "Extra.h"
@@ -81,12 +82,20 @@ int main(int argc, char* argv[])
         QApplication::exit(stopCode);
     });
 
+    // An installed program's data folder may not exist yet.
+    const QString dataFolder = TLoadSave::dataFolder();
+    QString problem;
+    if (!prepareDataFolder(dataFolder, problem)) {
+        showErrorBox(nullptr, problem);
+        return 1;
+    }
+    TLoadSave::setDataFolder(dataFolder); // one folder for the whole run
+
     // zolvoctl serve may be working on the same data files; wait a moment for
     // it, or for a copy that is ending.
     FolderLock folderLock;
-    QString problem;
     QDeadlineTimer patience(folderLockPatienceMs);
-    while (!folderLock.acquire(TLoadSave::dataFolder(), problem)) {
+    while (!folderLock.acquire(dataFolder, problem)) {
         if (patience.hasExpired()) {
             showErrorBox(nullptr, problem);
             return 1;

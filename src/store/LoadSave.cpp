@@ -2,9 +2,9 @@
 
 #include "Clock.h"
 #include "DataFile.h"
+#include "DataFolder.h"
 #include "FileSet.h"
 #include "HouseEdits.h"
-#include "ProgramFolder.h"
 #include "RecordCodec.h"
 #include "StoreError.h"
 #include "StorePictureLists.h"
@@ -29,9 +29,9 @@ std::map<int, std::function<void()>> replacedListeners;
 int lastListenerId = 0;
 
 // The caller holds instanceMutex.
-QString configuredOrProgramFolder()
+QString configuredOrDefaultFolder()
 {
-    return configuredFolder.isEmpty() ? programFolder() : configuredFolder;
+    return configuredFolder.isEmpty() ? defaultDataFolder() : configuredFolder;
 }
 
 auto* bytes(QByteArray& block)
@@ -91,7 +91,7 @@ std::shared_ptr<TLoadSave> TLoadSave::instance()
 {
     std::lock_guard lock(instanceMutex);
     if (!LoadSaveInstance)
-        LoadSaveInstance = std::make_shared<TLoadSave>(configuredOrProgramFolder());
+        LoadSaveInstance = std::make_shared<TLoadSave>(configuredOrDefaultFolder());
     return LoadSaveInstance;
 }
 
@@ -163,7 +163,7 @@ void TLoadSave::setDataFolder(const QString& folder)
 QString TLoadSave::dataFolder()
 {
     std::lock_guard lock(instanceMutex);
-    return configuredOrProgramFolder();
+    return configuredOrDefaultFolder();
 }
 
 void TLoadSave::setPictureListsFactory(PictureListsFactory factory)

@@ -53,7 +53,8 @@ public:
     [[nodiscard]] static Subscription onReplaced(std::function<void()> listener);
 
     // The folder of the data files for stores made from now on; by default
-    // the folder of the running executable.
+    // the one of the rule in DataFolder.h (next to the executable, or the
+    // user's data folder for an installed program).
     static void setDataFolder(const QString& folder);
     static QString dataFolder();
     static void setPictureListsFactory(PictureListsFactory factory);

@@ -2,5 +2,6 @@
 
 #include <QString>
 
-// The folder of the running executable, where the data files live.
+// The folder of the running executable. Where the data files live is the
+// rule of DataFolder.h.
 QString programFolder();

@@ -3,9 +3,9 @@
 #include "AgendaVerbs.h"
 #include "ConfigJson.h"
 #include "ConfigVerb.h"
+#include "DataFolder.h"
 #include "DeviceVerbs.h"
 #include "LoadSave.h"
-#include "ProgramFolder.h"
 #include "ServeVerb.h"
 #include "StoreWarnings.h"
 
@@ -54,7 +54,8 @@ constexpr const char* usage =
     "  config import FOLDER [--dir DIR]\n"
     "                       copy the configurations of a \"Zolvo back up\" folder FOLDER into DIR/config/\n"
     "                       save, load and delete refuse while the desktop program or serve holds DIR/.zolvo.lock\n"
-    "DIR is the folder of the data files; by default the folder of this program.\n"
+    "DIR is the folder of the data files; by default the folder of this program, or for an installed\n"
+    "program $XDG_DATA_HOME/zolvo (~/.local/share/zolvo), made when missing.\n"
     "After \"--\" every argument is taken as it is (a NAME that starts with \"--\").\n";
 
 struct Options {
@@ -91,8 +92,6 @@ bool parseOptions(const QStringList& args, bool takesDir, bool takesPositional, 
             return false;
         }
     }
-    if (options.dir.isEmpty())
-        options.dir = programFolder();
     return true;
 }
 
@@ -204,6 +203,14 @@ int main(int argc, char* argv[])
     if (!parseOptions(args, found->second.takesDir, found->second.takesPositional, found->second.valueOptions,
             found->second.flagOptions, options))
         return 2;
+    if (found->second.takesDir && options.dir.isEmpty()) {
+        options.dir = defaultDataFolder();
+        QString problem;
+        if (!prepareDataFolder(options.dir, problem)) {
+            std::fprintf(stderr, "zolvoctl: %s\n", qPrintable(problem));
+            return 1;
+        }
+    }
     try {
         return found->second.run(options);
     } catch (const std::exception& error) {
