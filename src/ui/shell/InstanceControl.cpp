@@ -28,6 +28,18 @@ constexpr int answerWaitMs = 2000;
 // A copy that is ending may still hold its slot for a moment.
 constexpr int endingCopyWaitMs = 5000;
 
+// The slot folder must be this user's alone: in a shared /tmp another user
+// could make it first, then hold our slots or answer for our copies.
+void checkOwnFolder(const QByteArray& folder)
+{
+    struct stat status { };
+    if (::lstat(folder.constData(), &status) != 0)
+        throw EInstanceControl("cannot use the folder " + folder.toStdString() + ": " + std::strerror(errno));
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid() || (status.st_mode & 077) != 0)
+        throw EInstanceControl("the folder " + folder.toStdString() +
+            " is not this user's own folder (only its owner may use it); remove it and start again");
+}
+
 } // namespace
 
 TadpInstanceControl::TadpInstanceControl(QObject* parent)
@@ -78,6 +90,7 @@ bool TadpInstanceControl::Loaded(const QString& executablePath)
     const QByteArray folder = QFile::encodeName(slotFolder());
     if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
         throw EInstanceControl("cannot create the folder " + folder.toStdString() + ": " + std::strerror(errno));
+    checkOwnFolder(folder);
 
     for (std::uint32_t slot = 0; slot < MaxInstances; ++slot)
         if (takeSlot(slot))

@@ -12,6 +12,10 @@
 #include <memory>
 
 #include <csignal>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,8 +38,10 @@ private:
 // One running copy of the probe; its lines on standard output.
 class Copy {
 public:
-    explicit Copy(const QString& path)
+    explicit Copy(
+        const QString& path, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        _process.setProcessEnvironment(environment);
         _process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         _process.start(path, {});
         EXPECT_TRUE(_process.waitForStarted());
@@ -132,6 +138,48 @@ TEST_F(InstanceControl, ACopyStartedWhileTheRunningOneEndsWaitsForIt)
     Copy next(probe.path());
     EXPECT_TRUE(next.says("admitted", 15000));
     EXPECT_TRUE(ending.ends());
+}
+
+// Without XDG_RUNTIME_DIR the slots live in the shared temporary folder,
+// where another user could make the slot folder first and then hold or
+// answer for this user's slots: a folder that is not the user's alone is
+// refused with the reason.
+TEST_F(InstanceControl, UsesOnlyASlotFolderOfTheUsersOwn)
+{
+    QTemporaryDir temporary;
+    QTemporaryDir linkTarget;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    const QString slotFolder = temporary.filePath(QStringLiteral("zolvo-%1").arg(::getuid()));
+    const QByteArray slotFolderName = QFile::encodeName(slotFolder);
+    const char* name = slotFolderName.constData();
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        bool admitted;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"none yet: made for the user", [] { return true; }, true},
+        {"open to others", [&] { return ::mkdir(name, 0700) == 0 && ::chmod(name, 0777) == 0; }, false},
+        {"a symbolic link", [&] { return QFile::link(linkTarget.path(), slotFolder); }, false},
+        {"another user's", [&] { return ::mkdir(name, 0700) == 0 && ::chown(name, 65534, 65534) == 0; }, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0)
+            continue; // only root can make a folder for someone else
+        SCOPED_TRACE(c.what);
+        QFile::remove(slotFolder);
+        QDir(slotFolder).removeRecursively();
+        ASSERT_TRUE(c.make());
+        Copy copy(probe.path(), environment);
+        if (c.admitted)
+            EXPECT_TRUE(copy.says("admitted"));
+        else
+            EXPECT_TRUE(copy.says("error: the folder " + slotFolderName +
+                " is not this user's own folder (only its owner may use it); remove it and start again"));
+    }
 }
 
 TEST_F(InstanceControl, OnlyOneControlPerProgram)

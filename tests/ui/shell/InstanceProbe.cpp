@@ -1,5 +1,6 @@
 // A small program around the instance control, for tests that start real
-// processes: prints "admitted" or "refused" once the check is done, then
+// processes: prints "admitted" or "refused" once the check is done (or
+// "error: " and the reason), then
 // "activated" whenever a later copy asks it to come to the front. Reads
 // commands from standard input: "release" (prints "released"), "hang MS"
 // (prints "hanging", stops answering for MS milliseconds, then ends), "quit"; end of input quits.
@@ -28,9 +29,14 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     TadpInstanceControl control;
-    if (!control.Loaded(QCoreApplication::applicationFilePath())) {
-        say("refused");
-        return 0;
+    try {
+        if (!control.Loaded(QCoreApplication::applicationFilePath())) {
+            say("refused");
+            return 0;
+        }
+    } catch (const EInstanceControl& error) {
+        std::printf("error: %s\n", error.what());
+        return 1;
     }
     say("admitted");
     QObject::connect(&control, &TadpInstanceControl::activationRequested, [] { say("activated"); });
