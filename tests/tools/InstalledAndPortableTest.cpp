@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(InstalledOrPortable, DataFolderOf, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& where) { return where.param ? "Installed" : "PortableCopy"; });
 
 // The installed zolvoctl and the XDG_DATA_HOME a user may set.
-TEST(InstalledZolvoctl, FollowsXdgDataHomeAndDir)
+TEST(InstalledPrograms, ZolvoctlFollowsXdgDataHomeAndDir)
 {
     ASSERT_TRUE(installTree().ok()) << installTree().output().toStdString();
     const QString zolvoctl = QDir(installTree().bin()).filePath("zolvoctl");
@@ -235,19 +235,40 @@ TEST(InstalledZolvoctl, FollowsXdgDataHomeAndDir)
     }
 }
 
-TEST(InstalledZolvoctl, NamesADataFolderThatCannotBeMade)
+// Both programs name a data folder that cannot be made, with the reason:
+// zolvoctl on standard error with exit code 1, the desktop program in its
+// error box (whose text also goes to standard error) before any window.
+TEST(InstalledPrograms, NameADataFolderThatCannotBeMade)
 {
     ASSERT_TRUE(installTree().ok()) << installTree().output().toStdString();
     User user;
-    const QString blocker = QDir(user.home()).filePath(".local");
-    QFile file(blocker);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // a file where a folder should be
-    file.close();
+    QFile blocker(QDir(user.home()).filePath(".local"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where a folder should be
+    blocker.close();
+    const QByteArray problem = "the data folder \"" + QFile::encodeName(user.dataFolder()) +
+        "\" cannot be created: \"" + QFile::encodeName(blocker.fileName()) + "\" is not a folder\n";
+
     const Outcome resave = run(QDir(installTree().bin()).filePath("zolvoctl"), {"resave"}, user.environment());
     EXPECT_EQ(resave.exitCode, 1);
-    EXPECT_TRUE(resave.err.startsWith(
-        "zolvoctl: the data folder \"" + QFile::encodeName(user.dataFolder()) + "\" cannot be created"))
-        << resave.err.toStdString();
+    EXPECT_EQ(resave.err.toStdString(), "zolvoctl: " + problem.toStdString());
+
+    QProcessEnvironment environment = user.environment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QDir(installTree().bin()).filePath("zolvo"));
+    QByteArray err;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            program.waitForReadyRead(100);
+            err += program.readAllStandardError();
+            return err.contains("zolvo: " + problem) || program.state() == QProcess::NotRunning;
+        },
+        startPatienceMs));
+    EXPECT_TRUE(err.contains("zolvo: " + problem)) << err.toStdString();
+    program.kill(); // the error box waits for a person
+    program.waitForFinished();
+    EXPECT_FALSE(QFileInfo::exists(user.dataFolder()));
 }
 
 } // namespace
