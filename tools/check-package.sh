@@ -24,6 +24,9 @@ for library in libqt6core6 libqt6widgets6 libqt6network6 libpoconet libpocofound
     grep -q "$library" <<<"$depends" || fail "Depends names no $library: $depends"
 done
 
+changelog=$(dpkg-parsechangelog -l resources/debian/changelog -S Version)
+[ "$changelog" = "$version" ] || fail "resources/debian/changelog ends at $changelog, the project is at $version"
+
 control=$(dpkg-deb --ctrl-tarfile "$deb" | tar -tvf -)
 for script in postinst prerm postrm; do
     grep -Eq "^-rwxr-xr-x .* \./$script$" <<<"$control" || fail "no executable maintainer script $script"
@@ -43,6 +46,7 @@ expected=(
     usr/lib/udev/rules.d/70-zolvo.rules
     usr/lib/systemd/system/zolvo-serve.service
     usr/lib/sysusers.d/zolvo.conf
+    usr/share/doc/zolvo/changelog.gz
 )
 sizes=(16 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do
