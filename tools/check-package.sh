@@ -66,8 +66,10 @@ share=$staging/usr/share
 
 desktop-file-validate "$share/applications/$app_id.desktop" || fail "desktop-file-validate refuses the desktop entry"
 grep -q '^Exec=zolvo$' "$share/applications/$app_id.desktop" || fail "the desktop entry does not start zolvo"
-appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" >/dev/null ||
-    fail "appstreamcli refuses the metainfo: $(appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml")"
+grep -q "^Icon=$app_id$" "$share/applications/$app_id.desktop" || fail "the desktop entry names another icon"
+# The metainfo, and with it whether its launchable desktop entry is there.
+appstreamcli validate-tree --no-net "$staging" >/dev/null ||
+    fail "appstreamcli refuses the metainfo: $(appstreamcli validate-tree --no-net "$staging")"
 
 for size in "${sizes[@]}"; do
     png=$share/icons/hicolor/${size}x$size/apps/$app_id.png
