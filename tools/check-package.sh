@@ -64,6 +64,11 @@ trap 'rm -rf "$staging"' EXIT
 dpkg-deb -x "$deb" "$staging"
 share=$staging/usr/share
 
+# The programs as installed (stripped) still run.
+"$staging/usr/bin/zolvoctl" --help | grep -q '^  serve ' || fail "the installed zolvoctl --help names no serve verb"
+stand_in=$("$staging/usr/bin/zolvo-virtual-device" 2>&1 || true) # its usage, exit code 2
+grep -q '^usage:' <<<"$stand_in" || fail "the installed zolvo-virtual-device does not run: $stand_in"
+
 desktop-file-validate "$share/applications/$app_id.desktop" || fail "desktop-file-validate refuses the desktop entry"
 grep -q '^Exec=zolvo$' "$share/applications/$app_id.desktop" || fail "the desktop entry does not start zolvo"
 grep -q "^Icon=$app_id$" "$share/applications/$app_id.desktop" || fail "the desktop entry names another icon"
