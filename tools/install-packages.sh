@@ -22,6 +22,13 @@ packages=(
     fonts-liberation
     clang
     libclang-rt-14-dev
+    dpkg-dev
+    file
+    desktop-file-utils
+    appstream
+    systemd
+    groff-base
+    man-db
 )
 
 missing=()

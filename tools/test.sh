@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: all of them under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the concurrency tests also under ThreadSanitizer,
-# and each fuzz target briefly.
+# and each fuzz target briefly; builds the Debian package and checks it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-packages.sh
@@ -16,6 +16,9 @@ cmake --build build-tsan -j "$jobs"
 (cd build-tsan && ctest -L concurrency --output-on-failure -j "$jobs")
 
 bash tools/fuzz.sh 20
+
+bash tools/package.sh "$jobs"
+bash tools/check-package.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOLVO_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"

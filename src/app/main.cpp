@@ -60,6 +60,8 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Zolvo "));
+    // Lets a Wayland desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zolvo.Zolvo"));
 
     TadpInstanceControl adpInstanceControl1;
     try {

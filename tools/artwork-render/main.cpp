@@ -3,6 +3,8 @@
 //   zolvo-artwork-render SOURCE_DIR OUTPUT_DIR NAME.svg...
 // Each SOURCE_DIR/NAME.svg becomes OUTPUT_DIR/NAME.art, rendered at the SVG's
 // own size on a transparent ground.
+//   zolvo-artwork-render --png SIZE SOURCE.svg TARGET.png
+// renders one picture scaled to SIZE x SIZE as a PNG file (the desktop icon).
 #include "ArtworkFormat.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QtEndian>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +36,41 @@ bool isOpaque(const QImage& picture)
                 return false;
     }
     return true;
+}
+
+// The SVG rendered at SIZE x SIZE on a transparent ground, or a null image.
+QImage renderSquare(const QString& source, int side)
+{
+    QSvgRenderer renderer(source);
+    if (!renderer.isValid() || renderer.defaultSize().isEmpty())
+        return {};
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+    return picture;
+}
+
+int renderPng(const QString& sizeText, const QString& source, const QString& target)
+{
+    bool ok = false;
+    const int side = sizeText.toInt(&ok);
+    if (!ok || side < 1 || side > int(artworkformat::maxSide)) {
+        std::fprintf(stderr, "zolvo-artwork-render: %s is not a usable size\n", qPrintable(sizeText));
+        return 2;
+    }
+    const QImage picture = renderSquare(source, side);
+    if (picture.isNull()) {
+        std::fprintf(stderr, "zolvo-artwork-render: %s is not a usable SVG picture\n", qPrintable(source));
+        return 1;
+    }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+        std::fprintf(stderr, "zolvo-artwork-render: cannot write %s\n", qPrintable(target));
+        return 1;
+    }
+    return 0;
 }
 
 bool renderOne(const QString& source, const QString& target)
@@ -75,8 +113,13 @@ bool renderOne(const QString& source, const QString& target)
 
 int main(int argc, char* argv[])
 {
+    if (argc == 5 && std::strcmp(argv[1], "--png") == 0)
+        return renderPng(
+            QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     if (argc < 3) {
-        std::fprintf(stderr, "usage: zolvo-artwork-render SOURCE_DIR OUTPUT_DIR NAME.svg...\n");
+        std::fprintf(stderr,
+            "usage: zolvo-artwork-render SOURCE_DIR OUTPUT_DIR NAME.svg...\n"
+            "       zolvo-artwork-render --png SIZE SOURCE.svg TARGET.png\n");
         return 2;
     }
     const QDir sources(QString::fromLocal8Bit(argv[1]));
