@@ -20,7 +20,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 version=$(sed -n 's/^project(Zolvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ "$(field Version)" = "$version" ] || fail "version $(field Version), the project's is $version"
 depends=$(field Depends)
-for library in libqt6core6 libqt6widgets6 libqt6network6 libpoconet libpocofoundation libhidapi-hidraw0 libudev1; do
+for library in libqt6core6 libqt6widgets6 libqt6network6 libpoconet libpocofoundation libhidapi-hidraw0 libudev1 fonts-liberation; do
     grep -q "$library" <<<"$depends" || fail "Depends names no $library: $depends"
 done
 
