@@ -14,6 +14,10 @@
 #include <cstdint>
 #include <semaphore>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The extension as the file name ends, from its last dot, in ASCII upper case.
@@ -48,6 +52,19 @@ public:
     DecodeSlot& operator=(const DecodeSlot&) = delete;
 };
 
+// glibc raises its mmap threshold (up to 32 MB) once a large block is freed
+// and from then on keeps such blocks in the arena of the thread that freed
+// them: 32 service threads decoding progressive pictures four at a time
+// then held 340 MB in their arenas although four decodes need 100 MB. With
+// a fixed threshold every block from 1 MB on goes back when it is freed.
+void returnLargeBlocksWhenFreed()
+{
+#ifdef __GLIBC__
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    (void)set;
+#endif
+}
+
 // The decoded picture fitted into 130 x 80: it keeps its proportions, is
 // centred, and the unused border has a colour the picture does not use.
 Picture fitIntoList(const DecodedPicture& source)
@@ -70,6 +87,7 @@ Picture fitIntoList(const DecodedPicture& source)
 // picture is known to whoever asked) put before its reason.
 Picture decodeAndFit(Decoder decoder, QByteArrayView bytes, const QString& name)
 {
+    returnLargeBlocksWhenFreed();
     try {
         const DecodeSlot slot;
         return fitIntoList(decoder(bytes, listBox));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 PictureSize fittedSize(PictureSize picture, PictureSize box)
 {
@@ -16,11 +17,14 @@ PictureSize fittedSize(PictureSize picture, PictureSize box)
 
 namespace {
 
+constexpr int anyFactor = std::numeric_limits<int>::max();
+
 // The largest k with ceil(length / k) >= least: length > k * (least - 1).
+// A side that needs at most 1 allows any factor.
 int factorFor(int length, int least)
 {
     if (least <= 1)
-        return std::max(length, 1);
+        return anyFactor;
     return std::max((length - 1) / (least - 1), 1);
 }
 
@@ -33,7 +37,8 @@ int ceilDiv(int a, int b)
 
 int reductionFactor(PictureSize picture, PictureSize atLeast)
 {
-    return std::min(factorFor(picture.width, atLeast.width), factorFor(picture.height, atLeast.height));
+    const int factor = std::min(factorFor(picture.width, atLeast.width), factorFor(picture.height, atLeast.height));
+    return factor == anyFactor ? std::max({picture.width, picture.height, 1}) : factor;
 }
 
 ReducingCanvas::ReducingCanvas(PictureSize size, int factor, int bitDepth, Colour fill)

@@ -5,6 +5,7 @@
 #include "AllocationPeak.h"
 #include "CustomPicture.h"
 #include "PictureError.h"
+#include "PictureReduction.h"
 #include "TestFolder.h"
 #include "TestPictures.h"
 
@@ -132,6 +133,61 @@ TEST(PictureMemory, AProgressiveJpegBeyondTheCoefficientLimitIsRefusedSayingWhy)
         EXPECT_NE(std::string(e.what()).find("3000 x 3000 pixels in several scans (progressive) need 52 MB"),
             std::string::npos)
             << e.what();
+    }
+}
+
+TEST(PictureReduction, TheFactorKeepsTheFitCoveredAndSmallPicturesWhole)
+{
+    struct Case {
+        PictureSize picture;
+        int factor;
+    };
+    const Case cases[] = {
+        {{7000, 7000}, 88}, // fit 80 x 80: ceil(7000 / 88) = 80, ceil(7000 / 89) = 79
+        {{260, 80}, 2}, // fit 130 x 40 exactly
+        {{259, 80}, 2}, // halved 130 x 40, rounded up
+        {{258, 80}, 1}, // halved 129 wide, narrower than its fit
+        {{129, 80}, 1},
+        {{32767, 2}, 254}, // fit 130 x 0: the height needs nothing
+        {{1, 1}, 1},
+    };
+    const PictureSize box {130, 80};
+    for (const Case& c : cases) {
+        const int factor = reductionFactor(c.picture, fittedSize(c.picture, box));
+        EXPECT_EQ(factor, c.factor) << c.picture.width << " x " << c.picture.height;
+    }
+}
+
+TEST(PictureReduction, TheCanvasAveragesBlocksCountingUnsetRowsAsFill)
+{
+    const Colour fill = rgb(100, 100, 100);
+    const auto grey = [](int v) { return rgb(v, v, v); };
+    const Colour top[] = {grey(0), grey(10), grey(20), grey(30), grey(40)};
+    const Colour bottom[] = {grey(50), grey(60), grey(70), grey(80), grey(90)};
+    for (const int factor : {1, 2}) {
+        ReducingCanvas canvas({5, 3}, factor, 8, fill); // row 1 is never set
+        canvas.setRow(2, bottom);
+        canvas.setRow(0, top);
+        const Picture picture = canvas.take();
+        EXPECT_EQ(picture.bitDepth(), 8);
+        if (factor == 1) {
+            ASSERT_EQ(picture.width(), 5);
+            ASSERT_EQ(picture.height(), 3);
+            for (int x = 0; x < 5; ++x) {
+                EXPECT_EQ(picture.pixel(x, 0), top[x]);
+                EXPECT_EQ(picture.pixel(x, 1), fill);
+                EXPECT_EQ(picture.pixel(x, 2), bottom[x]);
+            }
+            continue;
+        }
+        ASSERT_EQ(picture.width(), 3);
+        ASSERT_EQ(picture.height(), 2);
+        // (0 + 10 + 100 + 100) / 4 = 52.5 and 62.5 round to even; the edge
+        // blocks are one column or one row.
+        const int expected[2][3] = {{52, 62, 70}, {55, 75, 90}};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(picture.pixel(x, y), grey(expected[y][x])) << x << "," << y;
     }
 }
 
