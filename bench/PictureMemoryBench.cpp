@@ -1,10 +1,11 @@
 // The memory `zolvoctl serve` takes for pictures whose header states a size
 // their few bytes do not hold: a JPEG of a few hundred bytes stating
-// 7000 x 7000 (baseline and progressive), sent with setImage by 1 client and
-// by 32 clients at once. Each case runs a fresh service and reports its idle
-// RSS (started, one call answered), its peak RSS (VmHWM) after the calls,
-// and the peak as a multiple of the idle figure. ZOLVOCTL names another
-// zolvoctl to measure (a build from before a change).
+// 7000 x 7000 (baseline and progressive), and a whole progressive picture of
+// 3200 x 3200, sent with setImage by 1 client and by 32 clients at once.
+// Each case runs a fresh service and reports its idle RSS (started, one call
+// answered), its peak RSS (VmHWM) after the calls, and the peak as a
+// multiple of the idle figure. ZOLVOCTL names another zolvoctl to measure
+// (a build from before a change).
 #include "CustomPicture.h"
 #include "HttpTestClient.h"
 #include "ItemPictures.h"
@@ -32,11 +33,10 @@
 
 namespace {
 
-// A small grey JPEG whose frame header is then made to state 7000 x 7000.
-QByteArray statedHugeJpeg(bool progressive)
+// A flat grey JPEG of side x side.
+QByteArray greyJpeg(int side, bool progressive)
 {
-    constexpr int side = 8;
-    std::vector<unsigned char> samples(side * side, 128);
+    std::vector<unsigned char> samples(static_cast<std::size_t>(side), 128);
     jpeg_compress_struct info {};
     jpeg_error_mgr errors {};
     info.err = jpeg_std_error(&errors);
@@ -44,8 +44,8 @@ QByteArray statedHugeJpeg(bool progressive)
     unsigned char* out = nullptr;
     unsigned long outSize = 0;
     jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = side;
-    info.image_height = side;
+    info.image_width = static_cast<JDIMENSION>(side);
+    info.image_height = static_cast<JDIMENSION>(side);
     info.input_components = 1;
     info.in_color_space = JCS_GRAYSCALE;
     jpeg_set_defaults(&info);
@@ -53,13 +53,20 @@ QByteArray statedHugeJpeg(bool progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = &samples[static_cast<std::size_t>(info.next_scanline) * side];
+        JSAMPROW row = samples.data();
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
     QByteArray file(reinterpret_cast<const char*>(out), static_cast<qsizetype>(outSize));
     jpeg_destroy_compress(&info);
     std::free(out);
+    return file;
+}
+
+// A grey JPEG of 8 x 8 whose frame header states 7000 x 7000.
+QByteArray statedHugeJpeg(bool progressive)
+{
+    QByteArray file = greyJpeg(8, progressive);
     const qsizetype frame = file.indexOf(QByteArray(progressive ? "\xFF\xC2" : "\xFF\xC0", 2));
     for (const qsizetype at : {frame + 5, frame + 7}) {
         file[at] = static_cast<char>(7000 >> 8);
@@ -118,16 +125,16 @@ bool post(std::uint16_t port, const std::string& source, const std::string& body
 }
 
 // The service lets one client address hold 8 connections: the clients come
-// from 127.0.0.1, 127.0.0.2 ... in eights, as machines of their own.
+// from 127.0.1.1, 127.0.1.2 ... in eights, as machines of their own, apart
+// from the first call's 127.0.0.1, whose connection may not be let go yet.
 std::string sourceOf(int client)
 {
-    return "127.0.0." + std::to_string(1 + client / 8);
+    return "127.0.1." + std::to_string(1 + client / 8);
 }
 
-void bombs(benchmark::State& state, bool progressive)
+void pictures(benchmark::State& state, const QByteArray& jpeg)
 {
     const int clients = static_cast<int>(state.range(0));
-    const QByteArray jpeg = statedHugeJpeg(progressive);
     const std::string body = setImageCall(jpeg);
     double idle = 0, peak = 0;
     int unanswered = 0;
@@ -147,7 +154,7 @@ void bombs(benchmark::State& state, bool progressive)
             return;
         }
         // Idle: started and one small call answered.
-        post(port, sourceOf(0), setImageCall(QByteArray()));
+        post(port, "127.0.0.1", setImageCall(QByteArray()));
         idle = statusMegabytes(service.processId(), "VmRSS:");
 
         std::atomic<int> failed {0};
@@ -177,16 +184,23 @@ void bombs(benchmark::State& state, bool progressive)
 
 void BM_SetImage_Baseline7000x7000(benchmark::State& state)
 {
-    bombs(state, false);
+    pictures(state, statedHugeJpeg(false));
 }
 
 void BM_SetImage_Progressive7000x7000(benchmark::State& state)
 {
-    bombs(state, true);
+    pictures(state, statedHugeJpeg(true));
+}
+
+// A whole progressive picture: 20 MB of coefficients while it is decoded.
+void BM_SetImage_Progressive3200x3200Whole(benchmark::State& state)
+{
+    pictures(state, greyJpeg(3200, true));
 }
 
 BENCHMARK(BM_SetImage_Baseline7000x7000)->Arg(1)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetImage_Progressive7000x7000)->Arg(1)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetImage_Progressive3200x3200Whole)->Arg(1)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -400,21 +400,24 @@ TEST_F(ZolvoctlServe, PicturesOfAnyStatedSizeAreAnsweredWithoutPathsInBoundedMem
                 "Cannot read the picture: Not a readable JPEG file: Not a JPEG file: starts with 0x6a 0x70")},
         {"a few hundred bytes stating 7000 x 7000", bomb, 32,
             QStringLiteral("Cannot read the picture: Not a readable JPEG file: ")},
-        // 350 x 350 blocks of 128 bytes, 16 MB of coefficients each while
-        // decoded: 32 at once would take 500 MB.
-        {"progressive 2800 x 2800", greyJpegFile(2800, 2800, 90, true), 32, QStringLiteral("NOERROR")},
+        // 400 x 400 blocks of 128 bytes, 20 MB of coefficients each while
+        // decoded: four at a time take 80 MB, 32 at once would take 650 MB.
+        {"progressive 3200 x 3200", greyJpegFile(3200, 3200, 90, true), 32, QStringLiteral("NOERROR")},
     };
-    for (const Case& c : cases) {
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
         SCOPED_TRACE(c.what);
         std::vector<RawAnswer> answers(static_cast<std::size_t>(c.clients));
         std::barrier start(c.clients);
         std::vector<std::thread> clients;
         for (int i = 0; i < c.clients; ++i)
-            // One client address holds 8 connections: 127.0.0.1, .2 ... in eights.
+            // One client address holds 8 connections: each case's clients
+            // come from addresses of their own (the last case's connections
+            // may not be let go yet), in eights.
             clients.emplace_back([&, i] {
                 start.arrive_and_wait();
                 answers[static_cast<std::size_t>(i)] =
-                    setImageFrom(port, "127.0.0." + std::to_string(1 + i / 8), c.picture);
+                    setImageFrom(port, "127.0." + std::to_string(n + 1) + "." + std::to_string(1 + i / 8), c.picture);
             });
         for (std::thread& client : clients)
             client.join();
@@ -428,7 +431,7 @@ TEST_F(ZolvoctlServe, PicturesOfAnyStatedSizeAreAnsweredWithoutPathsInBoundedMem
         ASSERT_EQ(service.state(), QProcess::Running);
     }
     const std::int64_t peak = statusBytes(service.processId(), "VmHWM:");
-    EXPECT_LT(peak - idle, std::int64_t(200) << 20) << "idle " << (idle >> 20) << " MB, peak " << (peak >> 20) << " MB";
+    EXPECT_LT(peak - idle, std::int64_t(250) << 20) << "idle " << (idle >> 20) << " MB, peak " << (peak >> 20) << " MB";
     EXPECT_EQ(httpCall(port, {"GET", "/"}).status, 200);
 }
 
