@@ -54,9 +54,10 @@ public:
 
 // glibc raises its mmap threshold (up to 32 MB) once a large block is freed
 // and from then on keeps such blocks in the arena of the thread that freed
-// them: 32 service threads decoding progressive pictures four at a time
-// then held 340 MB in their arenas although four decodes need 100 MB. With
-// a fixed threshold every block from 1 MB on goes back when it is freed.
+// them: `zolvoctl serve` with 32 clients sending progressive pictures then
+// peaked at 340 MB instead of 106 MB (bench/PictureMemoryBench), four
+// decodes at a time or not. With a fixed threshold every block from 1 MB on
+// goes back when it is freed.
 void returnLargeBlocksWhenFreed()
 {
 #ifdef __GLIBC__
