@@ -119,57 +119,65 @@ std::vector<Colour> readPalette(const Bytes& file, const Layout& layout, std::ui
     return palette;
 }
 
-void readIndexed(const Bytes& file, const Layout& layout, const std::vector<Colour>& palette, Picture& picture)
+// The picture's row of file row y.
+int pictureRow(const Layout& layout, std::int64_t y)
+{
+    return static_cast<int>(layout.topDown ? y : layout.height - 1 - y);
+}
+
+void readIndexed(const Bytes& file, const Layout& layout, const std::vector<Colour>& palette, ReducingCanvas& picture)
 {
     const int perByte = 8 / layout.bits;
     const unsigned valueMask = (1u << layout.bits) - 1;
+    std::vector<Colour> out(static_cast<std::size_t>(layout.width));
     for (std::int64_t y = 0; y < layout.height; ++y) {
         const std::uint64_t rowStart = layout.pixelOffset + static_cast<std::uint64_t>(y) * layout.stride;
-        Colour* out = picture.row(static_cast<int>(layout.topDown ? y : layout.height - 1 - y));
         for (std::int64_t x = 0; x < layout.width; ++x) {
             const std::uint8_t byte = file.u8(rowStart + static_cast<std::uint64_t>(x / perByte));
             const int shift = 8 - layout.bits * (1 + static_cast<int>(x % perByte));
             const unsigned index = (byte >> shift) & valueMask;
             if (index >= palette.size())
                 fail(QStringLiteral("a pixel names colour %1 of a palette of %2").arg(index).arg(palette.size()));
-            out[x] = palette[index];
+            out[static_cast<std::size_t>(x)] = palette[index];
         }
+        picture.setRow(pictureRow(layout, y), out.data());
     }
 }
 
-void readDirect(const Bytes& file, const Layout& layout, const Channel (&channels)[3], Picture& picture)
+void readDirect(const Bytes& file, const Layout& layout, const Channel (&channels)[3], ReducingCanvas& picture)
 {
     const int bytesPerPixel = layout.bits / 8;
+    std::vector<Colour> out(static_cast<std::size_t>(layout.width));
     for (std::int64_t y = 0; y < layout.height; ++y) {
         const std::uint64_t rowStart = layout.pixelOffset + static_cast<std::uint64_t>(y) * layout.stride;
-        Colour* out = picture.row(static_cast<int>(layout.topDown ? y : layout.height - 1 - y));
         for (std::int64_t x = 0; x < layout.width; ++x) {
             const std::uint64_t at = rowStart + static_cast<std::uint64_t>(x * bytesPerPixel);
+            const auto i = static_cast<std::size_t>(x);
             if (layout.bits == 24) {
-                out[x] = rgb(file.u8(at + 2), file.u8(at + 1), file.u8(at));
+                out[i] = rgb(file.u8(at + 2), file.u8(at + 1), file.u8(at));
                 continue;
             }
             const std::uint32_t value = layout.bits == 16 ? file.u16(at) : file.u32(at);
-            out[x] = rgb(channels[0].value(value), channels[1].value(value), channels[2].value(value));
+            out[i] = rgb(channels[0].value(value), channels[1].value(value), channels[2].value(value));
         }
+        picture.setRow(pictureRow(layout, y), out.data());
     }
 }
 
-} // namespace
-
-Picture decodeBmp(QByteArrayView data)
+DecodedPicture decode(QByteArrayView data, const PictureSize* box)
 {
     const Bytes file(data);
     const Layout layout = readLayout(file);
     const std::uint32_t infoSize = file.u32(14);
     const std::uint32_t compression = file.u32(30);
-    Picture picture(static_cast<int>(layout.width), static_cast<int>(layout.height), layout.bits);
+    const PictureSize stated {static_cast<int>(layout.width), static_cast<int>(layout.height)};
+    ReducingCanvas picture(stated, box ? reductionFactor(stated, fittedSize(stated, *box)) : 1, layout.bits, 0);
 
     if (layout.bits <= 8) {
         if (compression != biRgb)
             fail(QStringLiteral("compression %1 is not supported").arg(compression));
         readIndexed(file, layout, readPalette(file, layout, infoSize), picture);
-        return picture;
+        return {picture.take(), stated};
     }
     std::uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F}; // the 5-5-5 layout of plain 16-bit files
     if (layout.bits == 32) {
@@ -189,7 +197,19 @@ Picture decodeBmp(QByteArrayView data)
     }
     const Channel channels[3] = {Channel(masks[0]), Channel(masks[1]), Channel(masks[2])};
     readDirect(file, layout, channels, picture);
-    return picture;
+    return {picture.take(), stated};
+}
+
+} // namespace
+
+Picture decodeBmp(QByteArrayView file)
+{
+    return decode(file, nullptr).picture;
+}
+
+DecodedPicture decodeBmp(QByteArrayView file, PictureSize box)
+{
+    return decode(file, &box);
 }
 
 QByteArray encodeBmp(const Picture& picture)

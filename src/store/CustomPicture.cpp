@@ -12,6 +12,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <semaphore>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -27,56 +32,48 @@ QString upperExtension(const QString& fileName)
     return extension;
 }
 
-Picture decodeByExtension(const QString& fileName)
+using Decoder = DecodedPicture (*)(QByteArrayView, PictureSize);
+
+constexpr PictureSize listBox {pictureListWidth, pictureListHeight};
+
+// At most this many pictures are decoded at once, however many threads ask
+// (the web service answers 32 clients on threads of their own, the picker
+// reads thumbnails beside the editor): a decode may take up to the 48 MB of
+// a progressive JPEG's coefficients, and four of them stay well under what
+// 32 would take.
+constexpr std::ptrdiff_t decodesAtOnce = 4;
+std::counting_semaphore<decodesAtOnce> decodeSlots(decodesAtOnce);
+
+class DecodeSlot {
+public:
+    DecodeSlot() { decodeSlots.acquire(); }
+    ~DecodeSlot() { decodeSlots.release(); }
+    DecodeSlot(const DecodeSlot&) = delete;
+    DecodeSlot& operator=(const DecodeSlot&) = delete;
+};
+
+// glibc raises its mmap threshold (up to 32 MB) once a large block is freed
+// and from then on keeps such blocks in the arena of the thread that freed
+// them: `zolvoctl serve` with 32 clients sending progressive pictures then
+// peaked at 340 MB instead of 106 MB (bench/PictureMemoryBench), four
+// decodes at a time or not. With a fixed threshold every block from 1 MB on
+// goes back when it is freed.
+void returnLargeBlocksWhenFreed()
 {
-    const QString extension = upperExtension(fileName);
-    Picture (*decoder)(QByteArrayView) = nullptr;
-    if (extension == QLatin1String(".BMP"))
-        decoder = decodeBmp;
-    else if (extension == QLatin1String(".JPG"))
-        decoder = decodeJpeg;
-    else if (extension == QLatin1String(".GIF"))
-        decoder = decodeGif;
-    else
-        throw PictureError(QStringLiteral("Cannot read the picture \"%1\": only .bmp, .jpg and .gif files can be read")
-                               .arg(fileName)
-                               .toStdString());
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PictureError(
-            QStringLiteral("Cannot read the picture \"%1\": %2").arg(fileName, file.errorString()).toStdString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw PictureError(
-            QStringLiteral("Cannot read the picture \"%1\": %2").arg(fileName, file.errorString()).toStdString());
-    try {
-        return decoder(bytes);
-    } catch (const PictureError& e) {
-        throw PictureError(QStringLiteral("Cannot read the picture \"%1\": %2")
-                               .arg(fileName, QString::fromUtf8(e.what()))
-                               .toStdString());
-    }
+#ifdef __GLIBC__
+    static const bool set = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    (void)set;
+#endif
 }
 
-} // namespace
-
-Picture ReadCustomPicture(const QString& aFileName)
+// The decoded picture fitted into 130 x 80: it keeps its proportions, is
+// centred, and the unused border has a colour the picture does not use.
+Picture fitIntoList(const DecodedPicture& source)
 {
-    const Picture source = decodeByExtension(aFileName);
-    const double hr = source.height() / double(pictureListHeight);
-    const double wr = source.width() / double(pictureListWidth);
-    int width = pictureListWidth;
-    int height = pictureListHeight;
-    int x = 0;
-    int y = 0;
-    if (hr > wr) {
-        width = roundHalfEven(source.width() / hr);
-        x = roundHalfEven((pictureListWidth - width) / 2.0);
-    } else {
-        height = roundHalfEven(source.height() / wr);
-        y = roundHalfEven((pictureListHeight - height) / 2.0);
-    }
-    const Picture scaled = Picture::stretched(source, width, height);
+    const PictureSize size = fittedSize(source.stated, listBox);
+    const int x = roundHalfEven((pictureListWidth - size.width) / 2.0);
+    const int y = roundHalfEven((pictureListHeight - size.height) / 2.0);
+    const Picture scaled = Picture::stretched(source.picture, size.width, size.height);
     // At most 130 x 80 pixels cannot use all 2^24 colours: never -1 here.
     const int transparent = Bitmap24UnusedIndex(scaled);
 
@@ -85,6 +82,52 @@ Picture ReadCustomPicture(const QString& aFileName)
     result.setPixel(0, pictureListHeight - 1, static_cast<Colour>(transparent));
     result.setTransparentColour(transparent);
     return result;
+}
+
+// Decodes and fits `bytes`; a PictureError is passed on with `name` (how the
+// picture is known to whoever asked) put before its reason.
+Picture decodeAndFit(Decoder decoder, QByteArrayView bytes, const QString& name)
+{
+    returnLargeBlocksWhenFreed();
+    try {
+        const DecodeSlot slot;
+        return fitIntoList(decoder(bytes, listBox));
+    } catch (const PictureError& e) {
+        throw PictureError(
+            QStringLiteral("Cannot read the picture%1: %2").arg(name, QString::fromUtf8(e.what())).toStdString());
+    }
+}
+
+} // namespace
+
+Picture ReadCustomPicture(const QString& aFileName)
+{
+    const QString extension = upperExtension(aFileName);
+    Decoder decoder = nullptr;
+    if (extension == QLatin1String(".BMP"))
+        decoder = decodeBmp;
+    else if (extension == QLatin1String(".JPG"))
+        decoder = decodeJpeg;
+    else if (extension == QLatin1String(".GIF"))
+        decoder = decodeGif;
+    else
+        throw PictureError(QStringLiteral("Cannot read the picture \"%1\": only .bmp, .jpg and .gif files can be read")
+                               .arg(aFileName)
+                               .toStdString());
+    QFile file(aFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw PictureError(
+            QStringLiteral("Cannot read the picture \"%1\": %2").arg(aFileName, file.errorString()).toStdString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw PictureError(
+            QStringLiteral("Cannot read the picture \"%1\": %2").arg(aFileName, file.errorString()).toStdString());
+    return decodeAndFit(decoder, bytes, QStringLiteral(" \"%1\"").arg(aFileName));
+}
+
+Picture ReadReceivedPicture(QByteArrayView jpeg)
+{
+    return decodeAndFit(decodeJpeg, jpeg, QString());
 }
 
 int Bitmap24UnusedIndex(const Picture& aBitmap)

@@ -2,6 +2,7 @@
 
 #include "Picture.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 // Size of every picture in the picture lists.
@@ -15,7 +16,14 @@ inline constexpr int pictureListHeight = 80;
 // recorded as the result's transparent colour (no mask yet: the list that
 // stores it makes one). Throws PictureError naming the file for another
 // extension, a file that cannot be read or one that cannot be decoded.
+// Whatever size the file states, a picture is only decoded as large as the
+// fit needs, and at most four are decoded at once across all threads.
 Picture ReadCustomPicture(const QString& aFileName);
+
+// The same for the bytes of a JPEG received without a file name (the web
+// service's setImage): its PictureError says "Cannot read the picture: " and
+// the reason, naming no file of this machine.
+Picture ReadReceivedPicture(QByteArrayView jpeg);
 
 // The smallest colour value (red + 256 * green + 65536 * blue) that no pixel
 // of the 24-bit picture has, or -1 when every colour occurs. Throws

@@ -5,13 +5,18 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <gif_lib.h>
 
 // giflib's DGifSlurp allocates every frame at its stated size before reading
 // a byte of it, so a few bytes could ask for gigabytes; the record-by-record
-// reader below checks the sizes first and reads only the first picture.
+// reader below checks the sizes first and reads only the first picture, a
+// line at a time; told a box, it keeps the picture only as large as the fit
+// into it needs (ReducingCanvas), so the stated size does not decide the
+// memory taken.
 
 namespace {
 
@@ -75,7 +80,7 @@ void readExtension(GifFileType* gif, int& transparentIndex)
     }
 }
 
-Picture readImage(GifFileType* gif, int transparentIndex)
+DecodedPicture readImage(GifFileType* gif, int transparentIndex, const PictureSize* box)
 {
     if (DGifGetImageDesc(gif) == GIF_ERROR)
         failGiflib(gif->Error);
@@ -94,7 +99,9 @@ Picture readImage(GifFileType* gif, int transparentIndex)
     }
     if (!sizeAllowed(canvasWidth, canvasHeight))
         fail(QStringLiteral("its screen of %1 x %2 is too large").arg(canvasWidth).arg(canvasHeight));
-    Picture picture(static_cast<int>(canvasWidth), static_cast<int>(canvasHeight), 8, white);
+    const PictureSize stated {static_cast<int>(canvasWidth), static_cast<int>(canvasHeight)};
+    ReducingCanvas canvas(stated, box ? reductionFactor(stated, fittedSize(stated, *box)) : 1, 8, white);
+    std::vector<Colour> canvasRow(static_cast<std::size_t>(stated.width));
 
     // Interlaced pictures arrive in four passes over the rows.
     static constexpr int passStart[] = {0, 4, 2, 1};
@@ -107,23 +114,26 @@ Picture readImage(GifFileType* gif, int transparentIndex)
         for (int row = start; row < image.Height; row += step) {
             if (DGifGetLine(gif, line.data(), image.Width) == GIF_ERROR)
                 failGiflib(gif->Error);
+            std::fill(canvasRow.begin(), canvasRow.end(), white);
             for (int x = 0; x < image.Width; ++x) {
                 const int index = line[static_cast<std::size_t>(x)];
                 if (index == transparentIndex)
                     continue;
                 if (index >= colours->ColorCount)
                     fail(QStringLiteral("a pixel names colour %1 of a map of %2").arg(index).arg(colours->ColorCount));
-                const GifColorType& c = colours->Colors[index];
-                picture.setPixel(image.Left + x, image.Top + row, rgb(c.Red, c.Green, c.Blue));
+                const std::int64_t canvasX = std::int64_t(image.Left) + x;
+                if (canvasX < stated.width) {
+                    const GifColorType& c = colours->Colors[index];
+                    canvasRow[static_cast<std::size_t>(canvasX)] = rgb(c.Red, c.Green, c.Blue);
+                }
             }
+            canvas.setRow(image.Top + row, canvasRow.data());
         }
     }
-    return picture;
+    return {canvas.take(), stated};
 }
 
-} // namespace
-
-Picture decodeGif(QByteArrayView file)
+DecodedPicture decode(QByteArrayView file, const PictureSize* box)
 {
     MemoryReader reader {file};
     int error = 0;
@@ -137,9 +147,21 @@ Picture decodeGif(QByteArrayView file)
             failGiflib(gif->Error);
         switch (type) {
         case EXTENSION_RECORD_TYPE: readExtension(gif.get(), transparentIndex); break;
-        case IMAGE_DESC_RECORD_TYPE: return readImage(gif.get(), transparentIndex);
+        case IMAGE_DESC_RECORD_TYPE: return readImage(gif.get(), transparentIndex, box);
         case TERMINATE_RECORD_TYPE: fail(QStringLiteral("it holds no picture"));
         default: fail(QStringLiteral("it holds an unknown record"));
         }
     }
+}
+
+} // namespace
+
+Picture decodeGif(QByteArrayView file)
+{
+    return decode(file, nullptr).picture;
+}
+
+DecodedPicture decodeGif(QByteArrayView file, PictureSize box)
+{
+    return decode(file, &box);
 }

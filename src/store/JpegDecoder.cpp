@@ -4,10 +4,14 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -42,7 +46,17 @@ void onMessage(j_common_ptr cinfo, int level)
 // Each progressive scan decodes the whole picture again; real files have a
 // dozen or so.
 constexpr int maxScans = 200;
-constexpr long maxLibraryMemory = 512L * 1024 * 1024;
+
+// A file of several scans (progressive, or sequential with a scan per
+// component) makes libjpeg keep every DCT coefficient of the picture at its
+// full size, whatever scale the output is decoded at. Such a file is refused
+// beyond this limit rather than reduced: 48 MB hold a 16-megapixel photo in
+// the usual 4:2:0 sampling (8 megapixels in 4:4:4), and a few hundred bytes
+// could otherwise state a size that takes gigabytes.
+constexpr std::uint64_t maxCoefficientBytes = 48ull * 1024 * 1024;
+// libjpeg's own limit for what it buffers, above the one of ours: should a
+// file get past our count, libjpeg refuses it instead of taking more.
+constexpr long maxLibraryMemory = 64L * 1024 * 1024;
 
 void onProgress(j_common_ptr cinfo)
 {
@@ -73,10 +87,22 @@ void storeRow(const JSAMPLE* in, J_COLOR_SPACE space, bool adobeInverted, Colour
     }
 }
 
-bool allocate(Picture* picture, JDIMENSION width, JDIMENSION height, char* message)
+// What the decoder makes; it lives outside the frame libjpeg jumps back
+// into, so the jump skips no destructor.
+struct Output {
+    const PictureSize* box = nullptr; // no box: the full size
+    PictureSize stated;
+    std::optional<ReducingCanvas> canvas;
+    std::vector<Colour> row;
+};
+
+bool prepare(Output* out, JDIMENSION width, JDIMENSION height, char* message)
 {
     try {
-        *picture = Picture(static_cast<int>(width), static_cast<int>(height), 24);
+        const PictureSize size {static_cast<int>(width), static_cast<int>(height)};
+        const int factor = out->box ? reductionFactor(size, fittedSize(out->stated, *out->box)) : 1;
+        out->canvas.emplace(size, factor, 24, Colour(0));
+        out->row.resize(width);
         return true;
     } catch (const std::exception& e) {
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", e.what());
@@ -84,10 +110,44 @@ bool allocate(Picture* picture, JDIMENSION width, JDIMENSION height, char* messa
     }
 }
 
+// The coefficient memory libjpeg takes for a file of several scans: every
+// component's blocks, padded to whole MCUs, at 64 coefficients of 2 bytes.
+std::uint64_t coefficientBytes(const jpeg_decompress_struct& cinfo)
+{
+    std::uint64_t total = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        const std::uint64_t across = (std::uint64_t(component.width_in_blocks) + component.h_samp_factor - 1) /
+            component.h_samp_factor * component.h_samp_factor;
+        const std::uint64_t down = (std::uint64_t(component.height_in_blocks) + component.v_samp_factor - 1) /
+            component.v_samp_factor * component.v_samp_factor;
+        total += across * down * sizeof(JBLOCK);
+    }
+    return total;
+}
+
+// The strongest of libjpeg's reductions (1/8, 1/4, 1/2) whose output still
+// covers what the fit into the box needs; without a box, none.
+void chooseScale(jpeg_decompress_struct* cinfo, const Output& out)
+{
+    cinfo->scale_num = 1;
+    cinfo->scale_denom = 1;
+    if (!out.box)
+        return;
+    const PictureSize needed = fittedSize(out.stated, *out.box);
+    for (const unsigned int denominator : {8u, 4u, 2u}) {
+        cinfo->scale_denom = denominator;
+        jpeg_calc_output_dimensions(cinfo);
+        if (int(cinfo->output_width) >= std::max(needed.width, 1) &&
+            int(cinfo->output_height) >= std::max(needed.height, 1))
+            return;
+    }
+    cinfo->scale_denom = 1;
+}
+
 // Everything that libjpeg may jump out of lives here, with only C objects in
-// this frame, so the jump skips no destructor. False with `message` filled
-// when the file cannot be decoded.
-bool runDecoder(const unsigned char* data, unsigned long size, Picture* picture, char* message)
+// this frame. False with `message` filled when the file cannot be decoded.
+bool runDecoder(const unsigned char* data, unsigned long size, Output* out, char* message)
 {
     jpeg_decompress_struct cinfo;
     ErrorManager errors;
@@ -114,11 +174,21 @@ bool runDecoder(const unsigned char* data, unsigned long size, Picture* picture,
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
+    if (jpeg_has_multiple_scans(&cinfo) && coefficientBytes(cinfo) > maxCoefficientBytes) {
+        std::snprintf(message, JMSG_LENGTH_MAX,
+            "its %u x %u pixels in several scans (progressive) need %llu MB to decode, more than %llu MB",
+            cinfo.image_width, cinfo.image_height,
+            static_cast<unsigned long long>((coefficientBytes(cinfo) + (1 << 20) - 1) >> 20),
+            static_cast<unsigned long long>(maxCoefficientBytes >> 20));
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    out->stated = {static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    chooseScale(&cinfo, *out);
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_components != (cmyk ? 4 : 3) ||
-        !allocate(picture, cinfo.output_width, cinfo.output_height, message)) {
+    if (cinfo.output_components != (cmyk ? 4 : 3) || !prepare(out, cinfo.output_width, cinfo.output_height, message)) {
         if (message[0] == '\0')
             std::snprintf(message, JMSG_LENGTH_MAX, "%d colour components", cinfo.output_components);
         jpeg_destroy_decompress(&cinfo);
@@ -130,25 +200,36 @@ bool runDecoder(const unsigned char* data, unsigned long size, Picture* picture,
         const JDIMENSION y = cinfo.output_scanline;
         if (jpeg_read_scanlines(&cinfo, line, 1) != 1)
             break;
-        storeRow(line[0], cinfo.out_color_space, cinfo.saw_Adobe_marker, picture->row(static_cast<int>(y)),
-            cinfo.output_width);
+        storeRow(line[0], cinfo.out_color_space, cinfo.saw_Adobe_marker, out->row.data(), cinfo.output_width);
+        out->canvas->setRow(static_cast<int>(y), out->row.data());
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return true;
 }
 
+DecodedPicture decode(QByteArrayView file, const PictureSize* box)
+{
+    Output out;
+    out.box = box;
+    char message[JMSG_LENGTH_MAX] = {};
+    if (file.isEmpty())
+        throw PictureError("Not a readable JPEG file: the file is empty");
+    if (!runDecoder(reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()), &out,
+            message))
+        throw PictureError(
+            QStringLiteral("Not a readable JPEG file: %1").arg(QString::fromLocal8Bit(message)).toStdString());
+    return {out.canvas->take(), out.stated};
+}
+
 } // namespace
 
 Picture decodeJpeg(QByteArrayView file)
 {
-    Picture picture;
-    char message[JMSG_LENGTH_MAX] = {};
-    if (file.isEmpty())
-        throw PictureError("Not a readable JPEG file: the file is empty");
-    if (!runDecoder(reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned long>(file.size()),
-            &picture, message))
-        throw PictureError(
-            QStringLiteral("Not a readable JPEG file: %1").arg(QString::fromLocal8Bit(message)).toStdString());
-    return picture;
+    return decode(file, nullptr).picture;
+}
+
+DecodedPicture decodeJpeg(QByteArrayView file, PictureSize box)
+{
+    return decode(file, &box);
 }

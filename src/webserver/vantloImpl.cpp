@@ -122,12 +122,14 @@ TWebserverResponse switchAppliance(std::int32_t aRoom, std::int32_t aApp, Switch
     return answerFor(switchAppliance(*TLoadSave::instance(), aRoom, aApp, command));
 }
 
+// The picture files' failures say why without the file's name: a path of
+// this machine is of no use to the remote app and none of its business.
 QByteArray readWholeFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()).toStdString());
+            QStringLiteral("Cannot read the picture file: %1").arg(file.errorString()).toStdString());
     return file.readAll();
 }
 
@@ -135,8 +137,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw std::runtime_error(
-            QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot store the picture: %1").arg(file.errorString()).toStdString());
 }
 
 // What the picture operations need of an appliance, read at once.
@@ -319,15 +320,16 @@ TWebserverResponse Tvantlo::setImage(std::int32_t aRoom, std::int32_t aApp, cons
     if (const auto problem = applianceFileNameProblem(target.name))
         return errorOnly(*problem);
     try {
+        const QByteArray image = decodeBase64Lenient(aImage);
         const TemporaryFile received;
-        writeWholeFile(received.path(), decodeBase64Lenient(aImage));
+        writeWholeFile(received.path(), image);
         // Stored under the appliance's name whatever it holds; only the
         // picture list needs a JPEG.
         replaceCustomFile(target.programFolder, target.name, received.path());
-        // ReadCustomPicture decodes by the ".jpg" extension; the list entry
-        // is masked with the background colour it chose.
+        // The list entry is masked with the background colour the reader
+        // chose; its errors name no file of this machine.
         if (target.afbeelding != -1) {
-            const Picture picture = ReadCustomPicture(received.path());
+            const Picture picture = ReadReceivedPicture(image);
             TLoadSave::instance()->write(
                 [&](TLoadSave& store) { setApparaatCustomPicture(store, aRoom, aApp, picture); });
         }

@@ -1,10 +1,14 @@
 // The web service end to end over HTTP: the module behind the host in one
 // process, and `zolvoctl serve` with a stand-in Zolvo as a remote app meets
 // it, through the suds SOAP client.
+#include "CustomPicture.h"
+#include "ItemPictures.h"
 #include "LoadSave.h"
 #include "ServedStandInTest.h"
 #include "TestFolder.h"
+#include "TestPictures.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
+#include <cstring>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -103,7 +109,8 @@ TEST_F(SoapOverHttp, TheBodysElementSelectsTheOperationWhateverItsNamespace)
         ASSERT_TRUE(soapBody);
         EXPECT_TRUE(soapBody->child(QStringLiteral("urn:vantloIntf-Ivantlo"), QStringLiteral("getappnameResponse")))
             << "the answer keeps its own namespace: " << reply.body;
-        EXPECT_NE(reply.body.find("<response xsi:type=\"xsd:string\">Lamp</response>"), std::string::npos) << reply.body;
+        EXPECT_NE(reply.body.find("<response xsi:type=\"xsd:string\">Lamp</response>"), std::string::npos)
+            << reply.body;
         if (firstAnswer.empty())
             firstAnswer = reply.body;
         EXPECT_EQ(reply.body, firstAnswer) << "the same answer, byte for byte";
@@ -317,6 +324,115 @@ TEST_F(ZolvoctlServe, RefusesAFolderInUseAndATakenPort)
     EXPECT_TRUE(takenPort.out.isEmpty());
 
     EXPECT_EQ(httpCall(port, {"GET", "/"}).status, 200) << "the running service is untouched";
+}
+
+// A number of kB in a "Vm...:" line of the process's status, in bytes.
+std::int64_t statusBytes(qint64 pid, const char* field)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').front().toLongLong() * 1024;
+    return 0;
+}
+
+struct RawAnswer {
+    bool answered = false;
+    SoapAnswer soap;
+};
+
+// setImage for the appliance 0, 0 from the local address `source`, on a
+// connection of its own.
+RawAnswer setImageFrom(std::uint16_t port, const std::string& source, const QByteArray& picture)
+{
+    const std::string body =
+        callEnvelope("setImage", {{"aRoom", "0"}, {"aApp", "0"}, {"aImage", picture.toBase64().toStdString()}});
+    RawClient client(port, "127.0.0.1", source);
+    client.send("POST /soap/Ivantlo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                "SOAPAction: \"urn:vantloIntf-Ivantlo#setImage\"\r\nContent-Type: text/xml; charset=utf-8\r\n"
+                "Content-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body);
+    const std::optional<std::string> reply = client.readUntilClosed(std::chrono::seconds(60));
+    const std::size_t bodyStart = reply ? reply->find("\r\n\r\n") : std::string::npos;
+    if (bodyStart == std::string::npos)
+        return {};
+    const int status = reply->starts_with("HTTP/1.1 200") ? 200 : 0;
+    return {true, readAnswer({status, "text/xml", reply->substr(bodyStart + 4)})};
+}
+
+TEST_F(ZolvoctlServe, PicturesOfAnyStatedSizeAreAnsweredWithoutPathsInBoundedMemory)
+{
+    {
+        TLoadSave house(folder.path());
+        house.Ruimtes[0].Omschrijving = "Woonkamer";
+        house.Ruimtes[0].Apparaten[0].Omschrijving = "Lamp";
+        giveApparaatPicture(house, 0, 0, Picture(pictureListWidth, pictureListHeight, 24, rgb(0, 0, 255)));
+        house.SaveCfg();
+    }
+    // ASan keeps freed memory in its quarantine (256 MB unless told), which
+    // would count as the service's own here.
+    QProcessEnvironment env = withDevice();
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + QStringLiteral(":quarantine_size_mb=16"));
+    service.setProcessEnvironment(env);
+    service.start(QStringLiteral(ZOLVOCTL_PATH), {"serve", "--dir", folder.path(), "--port", "0"});
+    ASSERT_TRUE(service.waitForStarted());
+    QByteArray out;
+    while (!out.contains('\n') && service.waitForReadyRead(30000))
+        out += service.readAllStandardOutput();
+    const auto port = static_cast<std::uint16_t>(out.trimmed().split(' ').back().toUInt());
+    ASSERT_NE(port, 0) << service.readAllStandardError().toStdString();
+    ASSERT_EQ(setImageFrom(port, "127.0.0.1", jpegFile(Picture(26, 16, 24, rgb(9, 9, 9)))).soap.error, "NOERROR");
+    const std::int64_t idle = statusBytes(service.processId(), "VmRSS:");
+
+    const QByteArray bomb = withStatedJpegSize(greyJpegFile(8, 8, 128), 7000, 7000);
+    ASSERT_LT(bomb.size(), 400);
+    struct Case {
+        const char* what;
+        QByteArray picture;
+        int clients;
+        QString answer; // or its start
+    };
+    const Case cases[] = {
+        {"damaged", "jpeg?", 1,
+            QStringLiteral(
+                "Cannot read the picture: Not a readable JPEG file: Not a JPEG file: starts with 0x6a 0x70")},
+        {"a few hundred bytes stating 7000 x 7000", bomb, 32,
+            QStringLiteral("Cannot read the picture: Not a readable JPEG file: ")},
+        // 400 x 400 blocks of 128 bytes, 20 MB of coefficients each while
+        // decoded: four at a time take 80 MB, 32 at once would take 650 MB.
+        {"progressive 3200 x 3200", greyJpegFile(3200, 3200, 90, true), 32, QStringLiteral("NOERROR")},
+    };
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.what);
+        std::vector<RawAnswer> answers(static_cast<std::size_t>(c.clients));
+        std::barrier start(c.clients);
+        std::vector<std::thread> clients;
+        for (int i = 0; i < c.clients; ++i)
+            // One client address holds 8 connections: each case's clients
+            // come from addresses of their own (the last case's connections
+            // may not be let go yet), in eights.
+            clients.emplace_back([&, i] {
+                start.arrive_and_wait();
+                answers[static_cast<std::size_t>(i)] =
+                    setImageFrom(port, "127.0." + std::to_string(n + 1) + "." + std::to_string(1 + i / 8), c.picture);
+            });
+        for (std::thread& client : clients)
+            client.join();
+        for (const RawAnswer& answer : answers) {
+            ASSERT_TRUE(answer.answered);
+            const QString& error = answer.soap.error;
+            EXPECT_TRUE(error.startsWith(c.answer)) << error.toStdString();
+            for (const QString& path : {QDir::tempPath(), folder.path(), QStringLiteral(".jpg")})
+                EXPECT_FALSE(error.contains(path)) << error.toStdString();
+        }
+        ASSERT_EQ(service.state(), QProcess::Running);
+    }
+    const std::int64_t peak = statusBytes(service.processId(), "VmHWM:");
+    EXPECT_LT(peak - idle, std::int64_t(250) << 20) << "idle " << (idle >> 20) << " MB, peak " << (peak >> 20) << " MB";
+    EXPECT_EQ(httpCall(port, {"GET", "/"}).status, 200);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <gif_lib.h>
@@ -14,8 +15,9 @@
 
 namespace {
 
-QByteArray compress(
-    int width, int height, int components, J_COLOR_SPACE space, const std::vector<unsigned char>& samples)
+// Quality 100, no chroma subsampling; `rowAt(y)` gives each row's samples.
+QByteArray compressRows(int width, int height, int components, J_COLOR_SPACE space, bool progressive,
+    const std::function<const unsigned char*(int)>& rowAt)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
@@ -34,9 +36,11 @@ QByteArray compress(
         cinfo.comp_info[c].h_samp_factor = 1;
         cinfo.comp_info[c].v_samp_factor = 1;
     }
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        auto* row = const_cast<JSAMPLE*>(samples.data() + std::size_t(cinfo.next_scanline) * width * components);
+        auto* row = const_cast<JSAMPLE*>(rowAt(static_cast<int>(cinfo.next_scanline)));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -44,6 +48,13 @@ QByteArray compress(
     QByteArray file(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
     std::free(buffer);
     return file;
+}
+
+QByteArray compress(
+    int width, int height, int components, J_COLOR_SPACE space, const std::vector<unsigned char>& samples)
+{
+    return compressRows(width, height, components, space, false,
+        [&](int y) { return samples.data() + std::size_t(y) * std::size_t(width) * std::size_t(components); });
 }
 
 int appendToBuffer(GifFileType* gif, const GifByteType* data, int length)
@@ -104,6 +115,42 @@ QByteArray cmykJpegFile(int width, int height, const unsigned char (&cmyk)[4])
     for (int i = 0; i < width * height; ++i)
         samples.insert(samples.end(), cmyk, cmyk + 4);
     return compress(width, height, 4, JCS_CMYK, samples);
+}
+
+QByteArray halvesJpegFile(int width, int height, Colour left, Colour right, bool progressive)
+{
+    std::vector<unsigned char> row;
+    for (int x = 0; x < width; ++x) {
+        const Colour c = x < width / 2 ? left : right;
+        row.insert(row.end(),
+            {static_cast<unsigned char>(redOf(c)), static_cast<unsigned char>(greenOf(c)),
+                static_cast<unsigned char>(blueOf(c))});
+    }
+    return compressRows(width, height, 3, JCS_RGB, progressive, [&](int) { return row.data(); });
+}
+
+QByteArray greyJpegFile(int width, int height, int grey, bool progressive)
+{
+    const std::vector<unsigned char> row(static_cast<std::size_t>(width), static_cast<unsigned char>(grey));
+    return compressRows(width, height, 1, JCS_GRAYSCALE, progressive, [&](int) { return row.data(); });
+}
+
+QByteArray withStatedJpegSize(QByteArray jpeg, int width, int height)
+{
+    // Marker segments from the start of image on: FF, the marker, a length.
+    for (qsizetype at = 2; at + 9 < jpeg.size();) {
+        const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            for (const auto& [offset, value] : {std::pair {at + 5, height}, {at + 7, width}}) {
+                jpeg[offset] = static_cast<char>(value >> 8);
+                jpeg[offset + 1] = static_cast<char>(value & 0xFF);
+            }
+            return jpeg;
+        }
+        at += 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
 }
 
 QByteArray gifFile(const Picture& picture, const GifOptions& options)

@@ -15,6 +15,15 @@ QByteArray greyJpegFile(const Picture& picture);
 // Every pixel stored as the same four CMYK bytes, as written (Adobe style).
 QByteArray cmykJpegFile(int width, int height, const unsigned char (&cmyk)[4]);
 
+// Flat halves as jpegFile makes them, row by row, so a large one costs no
+// picture of its size; progressive with libjpeg's usual scan script.
+QByteArray halvesJpegFile(int width, int height, Colour left, Colour right, bool progressive = false);
+// Flat grey, one component.
+QByteArray greyJpegFile(int width, int height, int grey, bool progressive = false);
+// The file with the size in its frame header replaced: a few bytes stating
+// a large picture.
+QByteArray withStatedJpegSize(QByteArray jpeg, int width, int height);
+
 struct GifOptions {
     bool interlaced = false;
     int transparentIndex = -1; // a graphics control block naming this index
