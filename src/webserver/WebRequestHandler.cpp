@@ -19,6 +19,7 @@
 #include <variant>
 
 using namespace std::chrono;
+using Poco::Net::HTTPRequest;
 using Poco::Net::HTTPResponse;
 using Poco::Net::HTTPServerRequest;
 using Poco::Net::HTTPServerResponse;
@@ -57,6 +58,11 @@ bool plainHostAndPort(const std::string& host)
     return !host.empty() && std::all_of(host.begin(), host.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == ':' || c == '[' || c == ']' || c == '%';
     });
+}
+
+bool servedVersion(const std::string& version)
+{
+    return version == HTTPRequest::HTTP_1_0 || version == HTTPRequest::HTTP_1_1;
 }
 
 enum class Body { Whole, TooLarge, Incomplete };
@@ -126,6 +132,17 @@ private:
         if (_ticket.closed()) {
             // Poco takes a head cut short by the shutdown for a whole one.
             response.setKeepAlive(false);
+            return;
+        }
+        // Poco takes any third word of the request line for the version and
+        // would answer in it.
+        if (!servedVersion(request.getVersion())) {
+            response.setVersion(HTTPRequest::HTTP_1_1);
+            const std::string& version = request.getVersion();
+            const bool http = version.size() == 8 && version.rfind("HTTP/", 0) == 0 &&
+                std::isdigit(static_cast<unsigned char>(version[5])) && version[6] == '.' &&
+                std::isdigit(static_cast<unsigned char>(version[7]));
+            refuse(request, response, http ? 505 : 400, http ? "HTTP version not supported" : "Not an HTTP request");
             return;
         }
         WebRequest web;
@@ -201,8 +218,13 @@ WebRequestHandlerFactory::WebRequestHandlerFactory(
 {
 }
 
-Poco::Net::HTTPRequestHandler* WebRequestHandlerFactory::createRequestHandler(const HTTPServerRequest&)
+Poco::Net::HTTPRequestHandler* WebRequestHandlerFactory::createRequestHandler(const HTTPServerRequest& request)
 {
+    // Poco answers "Expect: 100-continue" after this, in the request's
+    // version: a request in none that we serve gets no interim answer, only
+    // its refusal. The request is Poco's own, not a constant.
+    if (!servedVersion(request.getVersion()))
+        const_cast<HTTPServerRequest&>(request).erase("Expect");
     return new WebRequestHandler(*_context, *_ticket);
 }
 
