@@ -16,9 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using FileBytes = std::map<QString, QByteArray>;
 
@@ -121,6 +126,46 @@ inline void resetDataFiles(const QString& folder, const FileBytes& files)
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 }
+
+// When a save in a folder stages its first file and when it removes its
+// commit record (the new files are in place), from the watch's making.
+class SaveWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit SaveWatch(const QString& folder)
+        : _fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(::inotify_add_watch(_fd, QFile::encodeName(folder).constData(), IN_CREATE | IN_DELETE), 0);
+    }
+    ~SaveWatch() { ::close(_fd); }
+    SaveWatch(const SaveWatch&) = delete;
+    SaveWatch& operator=(const SaveWatch&) = delete;
+
+    // Takes the events that arrived since the last call.
+    void poll()
+    {
+        alignas(inotify_event) char events[4096];
+        for (ssize_t n; (n = ::read(_fd, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                const QByteArray name = event->len > 0 ? QByteArray(event->name) : QByteArray();
+                if ((event->mask & IN_CREATE) && name.endsWith(stagedFileSuffix) && !begins)
+                    begins = Clock::now() - _start;
+                if ((event->mask & IN_DELETE) && name == replaceRecordName)
+                    ends = Clock::now() - _start;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    std::optional<Clock::duration> begins;
+    std::optional<Clock::duration> ends;
+
+private:
+    int _fd;
+    Clock::time_point _start = Clock::now();
+};
 
 // Where the kills landed, told apart by what the folder held before recovery.
 struct KillTally {

@@ -67,25 +67,17 @@ SaveTimes timeOfResave(const QString& folder, const FileBytes& files)
     std::vector<Clock::duration> ends;
     for (int i = 0; i < 3; ++i) {
         resetDataFiles(folder, files);
-        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        EXPECT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE), 0);
+        SaveWatch watch(folder);
         const auto start = Clock::now();
         const pid_t pid = startZolvoctl("resave", folder);
-        std::optional<Clock::duration> begin;
         int status = 0;
         while (::waitpid(pid, &status, WNOHANG) == 0) {
-            alignas(inotify_event) char events[4096];
-            const ssize_t n = begin ? 0 : ::read(watch, events, sizeof events);
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                if (event->len > 0 && QByteArray(event->name).endsWith(stagedFileSuffix))
-                    begin = Clock::now() - start;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
+            watch.poll();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
+        watch.poll();
         ends.push_back(Clock::now() - start);
-        ::close(watch);
+        const std::optional<Clock::duration> begin = watch.begins;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         EXPECT_TRUE(begin.has_value()) << "the save staged its files";
         begins.push_back(begin.value_or(Clock::duration {}));

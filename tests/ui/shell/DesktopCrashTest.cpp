@@ -9,7 +9,6 @@
 #include "RealProgram.h"
 #include "TestPictures.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -66,11 +65,15 @@ protected:
         }
     }
 
+    // When the save begins and ends after SIGTERM.
+    struct SaveTimes {
+        std::chrono::microseconds begins {};
+        std::chrono::microseconds ends {};
+    };
+
     // Starts the program on `files`, changes the picture and stops it with
-    // SIGTERM, and SIGKILL after `killAfter` unless it is nullopt. The time
-    // from SIGTERM to the end.
-    std::chrono::microseconds stopRound(
-        const FileBytes& files, std::optional<std::chrono::microseconds> killAfter = std::nullopt)
+    // SIGTERM, and SIGKILL after `killAfter` unless it is nullopt.
+    SaveTimes stopRound(const FileBytes& files, std::optional<std::chrono::microseconds> killAfter = std::nullopt)
     {
         resetDataFiles(folder.path(), files);
         QDir(folder.filePath(QStringLiteral("appImages"))).removeRecursively();
@@ -79,18 +82,24 @@ protected:
         EXPECT_TRUE(waitFor([] { return serviceStatus().has_value(); }, startPatienceMs)) << "the program is up";
         const QByteArray answer = setImage(jpeg);
         EXPECT_TRUE(answer.contains("NOERROR")) << answer.toStdString();
-        QElapsedTimer stopping;
-        stopping.start();
+        SaveWatch watch(folder.path());
         ::kill(static_cast<pid_t>(running.processId()), SIGTERM);
         if (killAfter) {
             std::this_thread::sleep_for(*killAfter);
             ::kill(static_cast<pid_t>(running.processId()), SIGKILL);
         }
-        EXPECT_TRUE(running.waitForFinished(30000));
+        while (!running.waitForFinished(1))
+            watch.poll();
+        watch.poll();
         if (running.exitStatus() == QProcess::NormalExit) {
             EXPECT_EQ(running.exitCode(), 0) << "a stop that ended by itself saved";
         }
-        return std::chrono::microseconds(stopping.nsecsElapsed() / 1000);
+        if (killAfter)
+            return {};
+        EXPECT_TRUE(watch.begins && watch.ends) << "the stop saved";
+        using std::chrono::duration_cast;
+        return {duration_cast<std::chrono::microseconds>(watch.begins.value_or(SaveWatch::Clock::duration {})),
+            duration_cast<std::chrono::microseconds>(watch.ends.value_or(SaveWatch::Clock::duration {}))};
     }
 
     QTemporaryDir folder;
@@ -106,7 +115,7 @@ TEST_F(DesktopCrash, EveryKillDuringTheStopLeavesTheOldSetOrTheNewOne)
         writeOldConfiguration(oldFolder.path());
         oldSet = dataFiles(oldFolder.path());
     }
-    const auto stopTime = stopRound(oldSet);
+    const SaveTimes times = stopRound(oldSet);
     const FileBytes newSet = dataFiles(folder.path());
     ASSERT_NE(
         oldSet.at(QLatin1String(customAppImageListFileName)), newSet.at(QLatin1String(customAppImageListFileName)))
@@ -114,10 +123,12 @@ TEST_F(DesktopCrash, EveryKillDuringTheStopLeavesTheOldSetOrTheNewOne)
     ASSERT_EQ(newSet.size(), crashDataFileNames.size());
     stopRound(oldSet);
     ASSERT_EQ(dataFiles(folder.path()), newSet) << "the stop writes the same bytes every time";
-    std::printf("desktop crash test: a stop takes %lld ms\n", static_cast<long long>(stopTime.count() / 1000));
+    std::printf("desktop crash test: the save runs from %lld to %lld ms after SIGTERM\n",
+        static_cast<long long>(times.begins.count() / 1000), static_cast<long long>(times.ends.count() / 1000));
 
+    // Mostly within the save, some before it and after it.
     std::mt19937 random(std::random_device {}());
-    std::uniform_int_distribution<long long> delay(0, stopTime.count() * 11 / 10);
+    std::uniform_int_distribution<long long> delay(times.begins.count() * 8 / 10, times.ends.count() * 12 / 10);
     const int rounds = crashRounds("ZOLVO_DESKTOP_CRASH_ROUNDS", 20);
     KillTally tally;
     for (int round = 0; round < rounds && !HasFailure(); ++round) {
