@@ -65,6 +65,14 @@ bool servedVersion(const std::string& version)
     return version == HTTPRequest::HTTP_1_0 || version == HTTPRequest::HTTP_1_1;
 }
 
+// Whether the client has stopped sending (or the connection broke).
+bool inputEnded(HTTPServerRequest& request)
+{
+    auto* impl = dynamic_cast<Poco::Net::HTTPServerRequestImpl*>(&request);
+    return impl && impl->socket().poll(Poco::Timespan(0), Poco::Net::Socket::SELECT_READ) &&
+        impl->socket().available() == 0;
+}
+
 enum class Body { Whole, TooLarge, Incomplete };
 
 // Reads the body as framed, but never more than `limit` bytes.
@@ -86,6 +94,11 @@ Body readBody(HTTPServerRequest& request, const BodyFraming::Framing& framing, s
             return Body::TooLarge;
     }
     if (in.bad() || (length && body.size() < length->bytes))
+        return Body::Incomplete;
+    // Poco ends a chunked body quietly where the input ends; one that the
+    // client's end cut short is not what it meant (a client that stops
+    // sending right after a whole chunked body is taken the same way).
+    if (!length && inputEnded(request))
         return Body::Incomplete;
     return Body::Whole;
 }

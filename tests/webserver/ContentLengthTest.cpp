@@ -53,6 +53,7 @@ const std::vector<LengthCase> untrustedLengths = {
     {"unknown coding", "Transfer-Encoding: gzip\r\n", "hello", false, 501},
     {"body shorter, client waits", "Content-Length: 20\r\n", "hello", false, 0},
     {"body shorter, client stops", "Content-Length: 20\r\n", "hello", true, 0},
+    {"chunks cut short, client stops", "Transfer-Encoding: chunked\r\n", "10\r\nhello", true, 0},
     {"body longer: a request behind it", "Content-Length: 5\r\n", "hello" + smuggled, false, 400},
     {"chunked body, a request behind it", "Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n0\r\n\r\n" + smuggled, false,
         400},
