@@ -18,7 +18,8 @@ for target in "${targets[@]}"; do
     corpus="build-fuzz/corpus/$target"
     mkdir -p "$corpus"
     if [ -d "tests/fuzz/corpus/$target" ]; then
-        cp -n tests/fuzz/corpus/"$target"/* "$corpus"/
+        # Seeds already in the working corpus stay as they are.
+        cp -n tests/fuzz/corpus/"$target"/* "$corpus"/ || true
     fi
     options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build-fuzz/findings/"$target"-)
     if [ -f "tests/fuzz/$target.dict" ]; then
@@ -29,5 +30,5 @@ for target in "${targets[@]}"; do
         tail -n 40 "build-fuzz/$target.log"
         exit 1
     }
-    grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "build-fuzz/$target.log" || tail -n 2 "build-fuzz/$target.log"
+    grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units)' "build-fuzz/$target.log" || tail -n 2 "build-fuzz/$target.log"
 done

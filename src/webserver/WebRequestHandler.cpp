@@ -69,8 +69,12 @@ bool servedVersion(const std::string& version)
 bool inputEnded(HTTPServerRequest& request)
 {
     auto* impl = dynamic_cast<Poco::Net::HTTPServerRequestImpl*>(&request);
-    return impl && impl->socket().poll(Poco::Timespan(0), Poco::Net::Socket::SELECT_READ) &&
-        impl->socket().available() == 0;
+    try {
+        return impl && impl->socket().poll(Poco::Timespan(0), Poco::Net::Socket::SELECT_READ) &&
+            impl->socket().available() == 0;
+    } catch (const Poco::Exception&) {
+        return true;
+    }
 }
 
 enum class Body { Whole, TooLarge, Incomplete };
@@ -114,7 +118,11 @@ bool bytesBeyondBody(HTTPServerRequest& request)
         return false;
     Poco::Buffer<char> buffered(0);
     impl->session().drainBuffer(buffered);
-    return buffered.size() > 0 || impl->socket().available() > 0;
+    try {
+        return buffered.size() > 0 || impl->socket().available() > 0;
+    } catch (const Poco::Exception&) {
+        return true; // broken: nobody to answer, and nothing runs
+    }
 }
 
 bool hasBody(const BodyFraming::Framing& framing)
