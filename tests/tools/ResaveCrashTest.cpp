@@ -114,6 +114,7 @@ TEST(ResaveCrash, EveryKillLeavesTheOldSetOrTheNewOne)
         static_cast<long long>(std::chrono::duration_cast<milliseconds>(times.saveBegins).count()),
         static_cast<long long>(std::chrono::duration_cast<milliseconds>(times.ends).count()),
         static_cast<long long>(earliest.count() / 1000), static_cast<long long>(latest.count() / 1000));
+    std::fflush(stdout);
 
     std::mt19937 random(std::random_device {}());
     std::uniform_int_distribution<long long> delay(earliest.count(), latest.count());

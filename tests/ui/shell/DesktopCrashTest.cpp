@@ -125,6 +125,7 @@ TEST_F(DesktopCrash, EveryKillDuringTheStopLeavesTheOldSetOrTheNewOne)
     ASSERT_EQ(dataFiles(folder.path()), newSet) << "the stop writes the same bytes every time";
     std::printf("desktop crash test: the save runs from %lld to %lld ms after SIGTERM\n",
         static_cast<long long>(times.begins.count() / 1000), static_cast<long long>(times.ends.count() / 1000));
+    std::fflush(stdout);
 
     // Mostly within the save, some before it and after it.
     std::mt19937 random(std::random_device {}());
