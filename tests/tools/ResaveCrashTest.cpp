@@ -55,12 +55,13 @@ bool finishedWell(pid_t pid)
 }
 
 struct SaveTimes {
-    Clock::duration saveBegins; // the first staged file appears
-    Clock::duration ends;
+    Clock::duration saveBegins;
+    Clock::duration saveEnds;
 };
 
-// When the save of a resave on a copy of `files` begins and when the
-// process ends, from its start; the median of three.
+// When the save of a resave on a copy of `files` begins and ends (its
+// first staged file, its commit record removed), from the start of the
+// process; the median of three.
 SaveTimes timeOfResave(const QString& folder, const FileBytes& files)
 {
     std::vector<Clock::duration> begins;
@@ -68,7 +69,6 @@ SaveTimes timeOfResave(const QString& folder, const FileBytes& files)
     for (int i = 0; i < 3; ++i) {
         resetDataFiles(folder, files);
         SaveWatch watch(folder);
-        const auto start = Clock::now();
         const pid_t pid = startZolvoctl("resave", folder);
         int status = 0;
         while (::waitpid(pid, &status, WNOHANG) == 0) {
@@ -76,11 +76,10 @@ SaveTimes timeOfResave(const QString& folder, const FileBytes& files)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         watch.poll();
-        ends.push_back(Clock::now() - start);
-        const std::optional<Clock::duration> begin = watch.begins;
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        EXPECT_TRUE(begin.has_value()) << "the save staged its files";
-        begins.push_back(begin.value_or(Clock::duration {}));
+        EXPECT_TRUE(watch.begins && watch.ends) << "the save staged its files and put them in place";
+        begins.push_back(watch.begins.value_or(Clock::duration {}));
+        ends.push_back(watch.ends.value_or(Clock::duration {}));
     }
     std::sort(begins.begin(), begins.end());
     std::sort(ends.begin(), ends.end());
@@ -108,11 +107,11 @@ TEST(ResaveCrash, EveryKillLeavesTheOldSetOrTheNewOne)
     using std::chrono::milliseconds;
     const SaveTimes times = timeOfResave(work.path(), oldSet);
     const auto earliest = std::chrono::duration_cast<microseconds>(times.saveBegins * 9 / 10);
-    const auto latest = std::chrono::duration_cast<microseconds>(times.ends * 21 / 20);
-    std::printf("resave crash test: the save begins %lld ms after the start, the process ends after %lld ms; "
+    const auto latest = std::chrono::duration_cast<microseconds>(times.saveEnds * 12 / 10);
+    std::printf("resave crash test: the save runs from %lld to %lld ms after the start; "
                 "kills after %lld..%lld ms\n",
         static_cast<long long>(std::chrono::duration_cast<milliseconds>(times.saveBegins).count()),
-        static_cast<long long>(std::chrono::duration_cast<milliseconds>(times.ends).count()),
+        static_cast<long long>(std::chrono::duration_cast<milliseconds>(times.saveEnds).count()),
         static_cast<long long>(earliest.count() / 1000), static_cast<long long>(latest.count() / 1000));
     std::fflush(stdout);
 
