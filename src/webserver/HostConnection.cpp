@@ -4,10 +4,13 @@
 
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPServerConnection.h>
+#include <Poco/Net/StreamSocketImpl.h>
 #include <Poco/Net/TCPServerConnection.h>
 
 #include <algorithm>
 #include <string>
+
+#include <unistd.h>
 
 using namespace std::chrono;
 using Poco::Net::StreamSocket;
@@ -20,20 +23,34 @@ constexpr std::size_t maxDrainBytes = 1024 * 1024;
 // its request or draining it: each moment spent on one of a flood of them
 // keeps everyone else's connections in the queue.
 constexpr milliseconds addressFullWait {0};
+// How long the answer to a head that cannot be read waits for the client
+// to stop sending before the connection closes.
+constexpr milliseconds badHeadLinger {1000};
 // The answer is small; a client that reads nothing still cannot hold a thread.
 constexpr milliseconds refusalSendTimeout {1000};
 
-std::string tooManyConnectionsAnswer()
+std::string closingAnswer(const std::string& statusLine, const std::string& body)
 {
-    const std::string body = tooManyConnectionsText;
-    return "HTTP/1.1 503 Service Unavailable\r\n"
-           "Content-Type: text/plain; charset=utf-8\r\n"
-           "Content-Length: " +
+    return "HTTP/1.1 " + statusLine +
+        "\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\n"
+        "Content-Length: " +
         std::to_string(body.size()) +
         "\r\n"
         "Connection: close\r\n"
         "\r\n" +
         body;
+}
+
+void sendAll(StreamSocket& socket, const std::string& answer)
+{
+    std::size_t sent = 0;
+    while (sent < answer.size()) {
+        const int n = socket.sendBytes(answer.data() + sent, static_cast<int>(answer.size() - sent));
+        if (n <= 0)
+            return;
+        sent += static_cast<std::size_t>(n);
+    }
 }
 
 // A connection beyond the limit waits a moment for the request head, so that
@@ -69,14 +86,7 @@ void refuse(StreamSocket& socket, milliseconds wait)
     try {
         socket.setSendTimeout(toTimespan(std::max(wait, refusalSendTimeout)));
         awaitRequestHead(socket, wait);
-        const std::string answer = tooManyConnectionsAnswer();
-        std::size_t sent = 0;
-        while (sent < answer.size()) {
-            const int n = socket.sendBytes(answer.data() + sent, static_cast<int>(answer.size() - sent));
-            if (n <= 0)
-                return;
-            sent += static_cast<std::size_t>(n);
-        }
+        sendAll(socket, closingAnswer("503 Service Unavailable", tooManyConnectionsText));
         closeGracefully(socket, wait);
     } catch (const Poco::Exception&) {
         // The client went away: nothing to tell it.
@@ -129,7 +139,23 @@ public:
         // The ticket goes with the handler factory, before the socket closes.
         Poco::Net::HTTPServerConnection http(s, _params,
             Poco::Net::HTTPRequestHandlerFactory::Ptr(new WebRequestHandlerFactory(_context, std::move(ticket))));
-        http.run();
+        // Poco reads the Content-Length of a head before our handler sees it,
+        // throws on one that is no number and closes the socket on the way
+        // out, with nothing answered for that request yet: a second
+        // descriptor of the connection keeps it for the refusal.
+        const int spareFd = ::dup(s.impl()->sockfd());
+        if (spareFd < 0)
+            return;
+        StreamSocket spare(new Poco::Net::StreamSocketImpl(spareFd));
+        try {
+            http.run();
+        } catch (const Poco::SyntaxException&) {
+            try {
+                sendAll(spare, closingAnswer("400 Bad Request", "Invalid Content-Length"));
+                closeGracefully(spare, badHeadLinger);
+            } catch (const Poco::Exception&) {
+            }
+        }
     }
 
 private:
@@ -156,6 +182,19 @@ HostConnectionFactory::HostConnectionFactory(
 Poco::Net::TCPServerConnection* HostConnectionFactory::createConnection(const StreamSocket& socket)
 {
     return new HostConnection(socket, _context, _params);
+}
+
+Poco::Net::HTTPServerParams::Ptr hostServerParams(const HttpHostSettings& settings, int maxThreads, int maxQueued)
+{
+    Poco::Net::HTTPServerParams::Ptr params = new Poco::Net::HTTPServerParams;
+    params->setMaxThreads(maxThreads);
+    params->setMaxQueued(maxQueued);
+    params->setThreadIdleTime(Poco::Timespan(10, 0));
+    params->setTimeout(toTimespan(settings.ioTimeout));
+    params->setKeepAlive(true);
+    params->setKeepAliveTimeout(toTimespan(settings.keepAliveTimeout));
+    params->setMaxKeepAliveRequests(0); // no limit
+    return params;
 }
 
 void closeGracefully(StreamSocket& socket, milliseconds wait)

@@ -32,6 +32,11 @@ private:
     Poco::Net::HTTPServerParams::Ptr _params;
 };
 
+// Poco's server parameters for the host's settings: its timeouts and
+// keep-alive, `maxThreads` threads per listener, `maxQueued` connections
+// waiting for one.
+Poco::Net::HTTPServerParams::Ptr hostServerParams(const HttpHostSettings& settings, int maxThreads, int maxQueued);
+
 // Ends the sending side after an answer that closes the connection and reads
 // away what the client still sends, for at most `wait`: closing with unread
 // input would reset the connection and could destroy the answer on its way.

@@ -108,14 +108,7 @@ std::optional<std::string> THttpHost::start()
     const auto& sockets = std::get<std::vector<ServerSocket>>(listening);
 
     const int threadsPerListener = _settings.maxConnections + overflowThreads;
-    Poco::Net::HTTPServerParams::Ptr params = new Poco::Net::HTTPServerParams;
-    params->setMaxThreads(threadsPerListener);
-    params->setMaxQueued(listenBacklog);
-    params->setThreadIdleTime(Poco::Timespan(10, 0));
-    params->setTimeout(toTimespan(_settings.ioTimeout));
-    params->setKeepAlive(true);
-    params->setKeepAliveTimeout(toTimespan(_settings.keepAliveTimeout));
-    params->setMaxKeepAliveRequests(0); // no limit
+    const Poco::Net::HTTPServerParams::Ptr params = hostServerParams(_settings, threadsPerListener, listenBacklog);
 
     auto running = std::make_unique<Running>();
     running->context = std::make_shared<HostContext>(_settings, _handler);

@@ -1,20 +1,25 @@
 #include "WebRequestHandler.h"
 
+#include "BodyFraming.h"
 #include "XmlText.h"
 
+#include <Poco/Buffer.h>
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPServerRequestImpl.h>
 #include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/HTTPServerSession.h>
 #include <Poco/URI.h>
 
 #include <algorithm>
 #include <cctype>
 #include <exception>
 #include <istream>
+#include <variant>
 
 using namespace std::chrono;
+using Poco::Net::HTTPRequest;
 using Poco::Net::HTTPResponse;
 using Poco::Net::HTTPServerRequest;
 using Poco::Net::HTTPServerResponse;
@@ -55,21 +60,35 @@ bool plainHostAndPort(const std::string& host)
     });
 }
 
+bool servedVersion(const std::string& version)
+{
+    return version == HTTPRequest::HTTP_1_0 || version == HTTPRequest::HTTP_1_1;
+}
+
+// Whether the client has stopped sending (or the connection broke).
+bool inputEnded(HTTPServerRequest& request)
+{
+    auto* impl = dynamic_cast<Poco::Net::HTTPServerRequestImpl*>(&request);
+    try {
+        return impl && impl->socket().poll(Poco::Timespan(0), Poco::Net::Socket::SELECT_READ) &&
+            impl->socket().available() == 0;
+    } catch (const Poco::Exception&) {
+        return true;
+    }
+}
+
 enum class Body { Whole, TooLarge, Incomplete };
 
-// Reads the body, but never more than `limit` bytes: a declared length
-// beyond it is refused before reading.
-Body readBody(HTTPServerRequest& request, std::size_t limit, std::string& body)
+// Reads the body as framed, but never more than `limit` bytes.
+Body readBody(HTTPServerRequest& request, const BodyFraming::Framing& framing, std::size_t limit, std::string& body)
 {
     // A request with neither a length nor chunks has no body; Poco would
     // read until the client closes.
-    if (!request.getChunkedTransferEncoding() && !request.hasContentLength())
+    if (std::holds_alternative<BodyFraming::NoBody>(framing))
         return Body::Whole;
-    const Poco::Int64 declared = request.getContentLength64();
-    if (declared > static_cast<Poco::Int64>(limit))
-        return Body::TooLarge;
-    if (declared > 0)
-        body.reserve(static_cast<std::size_t>(declared));
+    const auto* length = std::get_if<BodyFraming::Length>(&framing);
+    if (length)
+        body.reserve(static_cast<std::size_t>(length->bytes));
     std::istream& in = request.stream();
     std::string chunk(64 * 1024, '\0');
     while (in) {
@@ -78,9 +97,38 @@ Body readBody(HTTPServerRequest& request, std::size_t limit, std::string& body)
         if (body.size() > limit)
             return Body::TooLarge;
     }
-    if (in.bad() || (declared >= 0 && body.size() < static_cast<std::size_t>(declared)))
+    if (in.bad() || (length && body.size() < length->bytes))
+        return Body::Incomplete;
+    // Poco ends a chunked body quietly where the input ends; one that the
+    // client's end cut short is not what it meant (a client that stops
+    // sending right after a whole chunked body is taken the same way).
+    if (!length && inputEnded(request))
         return Body::Incomplete;
     return Body::Whole;
+}
+
+// Whether bytes came beyond the body before it was answered: a client whose
+// length was short of what it sent, or one smuggling a second request
+// behind the first. Either way the body is not what the client meant; what
+// the check takes from Poco's buffer goes with the connection.
+bool bytesBeyondBody(HTTPServerRequest& request)
+{
+    auto* impl = dynamic_cast<Poco::Net::HTTPServerRequestImpl*>(&request);
+    if (!impl)
+        return false;
+    Poco::Buffer<char> buffered(0);
+    impl->session().drainBuffer(buffered);
+    try {
+        return buffered.size() > 0 || impl->socket().available() > 0;
+    } catch (const Poco::Exception&) {
+        return true; // broken: nobody to answer, and nothing runs
+    }
+}
+
+bool hasBody(const BodyFraming::Framing& framing)
+{
+    const auto* length = std::get_if<BodyFraming::Length>(&framing);
+    return std::holds_alternative<BodyFraming::Chunked>(framing) || (length && length->bytes > 0);
 }
 
 class WebRequestHandler : public Poco::Net::HTTPRequestHandler {
@@ -107,6 +155,17 @@ private:
             response.setKeepAlive(false);
             return;
         }
+        // Poco takes any third word of the request line for the version and
+        // would answer in it.
+        if (!servedVersion(request.getVersion())) {
+            response.setVersion(HTTPRequest::HTTP_1_1);
+            const std::string& version = request.getVersion();
+            const bool http = version.size() == 8 && version.rfind("HTTP/", 0) == 0 &&
+                std::isdigit(static_cast<unsigned char>(version[5])) && version[6] == '.' &&
+                std::isdigit(static_cast<unsigned char>(version[7]));
+            refuse(request, response, http ? 505 : 400, http ? "HTTP version not supported" : "Not an HTTP request");
+            return;
+        }
         WebRequest web;
         web.method = request.getMethod();
         try {
@@ -122,12 +181,22 @@ private:
             web.soapAction = request.get("SOAPAction");
         web.baseUrl = requestBaseUrl(request);
 
-        switch (readBody(request, _context.settings.maxBodyBytes, web.body)) {
+        const std::size_t limit = _context.settings.maxBodyBytes;
+        const BodyFraming::Framing framing = BodyFraming::of(request, limit);
+        if (const auto* refused = std::get_if<BodyFraming::Refused>(&framing)) {
+            refuse(request, response, refused->status, refused->reason);
+            return;
+        }
+        switch (readBody(request, framing, limit, web.body)) {
         case Body::Whole: break;
-        case Body::TooLarge: refuseBody(request, response); return;
+        case Body::TooLarge: refuse(request, response, 413, tooLargeText()); return;
         case Body::Incomplete:
             // The client went away or ran out of time: nobody to answer.
             response.setKeepAlive(false);
+            return;
+        }
+        if (hasBody(framing) && bytesBeyondBody(request)) {
+            refuse(request, response, 400, "Bytes beyond the end of the request body");
             return;
         }
 
@@ -142,13 +211,17 @@ private:
         send(request, response, answer);
     }
 
-    void refuseBody(HTTPServerRequest& request, HTTPServerResponse& response)
+    std::string tooLargeText() const
     {
-        // The rest of the body is not read, so the connection cannot go on.
+        return "Request body too large (at most " + std::to_string(_context.settings.maxBodyBytes) + " bytes)";
+    }
+
+    // Answers without executing the request and closes: what follows its
+    // head is not read, so the connection cannot go on.
+    void refuse(HTTPServerRequest& request, HTTPServerResponse& response, int status, const std::string& reason)
+    {
         response.setKeepAlive(false);
-        send(request, response,
-            faultAnswer(
-                413, "Request body too large (at most " + std::to_string(_context.settings.maxBodyBytes) + " bytes)"));
+        send(request, response, faultAnswer(status, reason));
         if (auto* impl = dynamic_cast<Poco::Net::HTTPServerRequestImpl*>(&request))
             closeGracefully(impl->socket(), lingerAfterRefusal);
     }
@@ -166,8 +239,13 @@ WebRequestHandlerFactory::WebRequestHandlerFactory(
 {
 }
 
-Poco::Net::HTTPRequestHandler* WebRequestHandlerFactory::createRequestHandler(const HTTPServerRequest&)
+Poco::Net::HTTPRequestHandler* WebRequestHandlerFactory::createRequestHandler(const HTTPServerRequest& request)
 {
+    // Poco answers "Expect: 100-continue" after this, in the request's
+    // version: a request in none that we serve gets no interim answer, only
+    // its refusal. The request is Poco's own, not a constant.
+    if (!servedVersion(request.getVersion()))
+        const_cast<HTTPServerRequest&>(request).erase("Expect");
     return new WebRequestHandler(*_context, *_ticket);
 }
 

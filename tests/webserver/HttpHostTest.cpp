@@ -136,6 +136,28 @@ TEST_F(HttpHostTest, BaseUrlIsTheHostTheClientNamed)
     EXPECT_EQ(requests().back().baseUrl, own) << "no Host header at all";
 }
 
+// Poco takes any third word of the request line for the version; the host
+// answers only HTTP/1.0 and 1.1, and always in a version that is HTTP.
+TEST_F(HttpHostTest, RefusesRequestsInNoVersionItServes)
+{
+    start();
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"HEAD / HQTP/1.1\r\nHost: x\r\n\r\n", 400},
+        {"GET / HTTP/2.0\r\nHost: x\r\n\r\n", 505},
+        {"POST /soap POST/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: 2\r\n\r\nab", 400},
+    };
+    for (const auto& [request, status] : cases) {
+        SCOPED_TRACE(request);
+        RawClient client(host->port());
+        client.send(request);
+        const auto got = client.readUntilClosed();
+        ASSERT_TRUE(got.has_value());
+        EXPECT_EQ(got->rfind("HTTP/1.1 " + std::to_string(status) + " ", 0), 0u) << *got;
+        EXPECT_EQ(got->find("Continue"), std::string::npos) << "no interim answer";
+    }
+    EXPECT_TRUE(requests().empty());
+}
+
 TEST_F(HttpHostTest, ServesIpv6Loopback)
 {
     start();

@@ -121,9 +121,41 @@ public:
         }
     }
 
+    // Ends the sending side: the server reads the end of the input.
+    void stopSending() { _socket.shutdownSend(); }
+
+    // Whether `count` answers in all have begun to arrive within `wait`.
+    bool waitForAnswers(int count, std::chrono::milliseconds wait = std::chrono::seconds(10))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        char buffer[4096];
+        for (;;) {
+            int seen = 0;
+            for (auto at = _answered.find("HTTP/1.1 "); at != std::string::npos;
+                 at = _answered.find("HTTP/1.1 ", at + 1))
+                ++seen;
+            if (seen >= count)
+                return true;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            try {
+                if (left <= std::chrono::milliseconds(0) ||
+                    !_socket.poll(testTimespan(left), Poco::Net::Socket::SELECT_READ))
+                    return false;
+                const int n = _socket.receiveBytes(buffer, sizeof buffer);
+                if (n <= 0)
+                    return false;
+                _answered.append(buffer, static_cast<std::size_t>(n));
+            } catch (const Poco::Exception&) {
+                return false;
+            }
+        }
+    }
+
     // Whether the server has closed the connection by now (without waiting).
     bool closedByServer() { return readUntilClosed(std::chrono::milliseconds(1)).has_value(); }
 
 private:
     Poco::Net::StreamSocket _socket;
+    std::string _answered; // what waitForAnswers read
 };
