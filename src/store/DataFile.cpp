@@ -159,15 +159,16 @@ void removeLeftTemporaries(const QString& folder)
     }
 }
 
-void writeDurably(const QString& path, const QByteArray& contents)
+void writeDurably(const QString& path, const QByteArray& contents, const QString& reportedPath)
 {
+    const QString& named = reportedPath.isEmpty() ? path : reportedPath;
     FileDescriptor file(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
     if (file.get() < 0)
-        fail(path, errorText(errno));
+        fail(named, errorText(errno));
     if (const int error = writeAndFlush(file.get(), contents))
-        fail(path, errorText(error));
+        fail(named, errorText(error));
     if (const int error = file.close())
-        fail(path, errorText(error));
+        fail(named, errorText(error));
 }
 
 QString pathIn(const QString& folder, const QString& name)

@@ -22,8 +22,9 @@ void writeAtomically(const QString& path, const QByteArray& contents);
 
 // Writes `contents` to `path` in place (replacing a file there) and flushes
 // it to disk. Not atomic: for files that are not in use yet (FileSet's
-// staged files).
-void writeDurably(const QString& path, const QByteArray& contents);
+// staged files). A failure names `reportedPath` when given: the file the
+// caller is replacing, which the user knows, rather than its staged copy.
+void writeDurably(const QString& path, const QByteArray& contents, const QString& reportedPath = {});
 
 // Removes the temporary files of writeAtomically that a crash left in
 // `folder`; one that a running write holds is left alone.

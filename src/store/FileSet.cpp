@@ -119,7 +119,7 @@ void FileSet::stage(const QString& fileName, const QByteArray& contents)
     // Listed first, so a partly written file is removed with the others.
     if (!_staged.contains(fileName))
         _staged.append(fileName);
-    DataFile::writeDurably(path(stagedName(fileName)), contents);
+    DataFile::writeDurably(path(stagedName(fileName)), contents, path(fileName));
 }
 
 void FileSet::commit()

@@ -63,7 +63,8 @@ TEST_P(FullDisk, ASaveSaysTheDiskIsFullNamesTheFileAndKeepsEveryOldFile)
     if (!report)
         GTEST_SKIP() << "no tmpfs can be mounted here";
     EXPECT_NE(report->find("No space left on device"), std::string::npos) << *report;
-    EXPECT_NE(report->find((disk + "/" + failingFile).toStdString()), std::string::npos) << *report;
+    // The file the user knows, not the copy being written.
+    EXPECT_NE(report->find(("\"" + disk + "/" + failingFile + "\"").toStdString()), std::string::npos) << *report;
     EXPECT_NE(report->find("\nold files"), std::string::npos) << "no file changed or was left: " << *report;
 }
 
