@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QIcon>
 #include <QThread>
 #include <QTimer>
 
@@ -62,6 +63,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Zolvo "));
     // Lets a Wayland desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.zolvo.Zolvo"));
+    QIcon windowIcon;
+    for (const char* size : {"32", "64", "256"})
+        windowIcon.addFile(QStringLiteral(":/icon/%1.png").arg(QLatin1String(size)));
+    QApplication::setWindowIcon(windowIcon);
 
     TadpInstanceControl adpInstanceControl1;
     try {
