@@ -8,7 +8,6 @@ constexpr std::size_t entrySize = 5;
 constexpr std::size_t maxEntries = 300;
 constexpr std::uint8_t endMarker = 0xF0;
 constexpr int minutesPerDay = 24 * 60;
-constexpr int secondsPerDay = 24 * 60 * 60;
 constexpr qint64 julianDay2000 = 2451545; // 2000-01-01
 
 constexpr std::size_t sunRecordSize = 6;
