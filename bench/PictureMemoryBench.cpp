@@ -9,23 +9,22 @@
 #include "CustomPicture.h"
 #include "HttpTestClient.h"
 #include "ItemPictures.h"
+#include "JpegEncoding.h"
 #include "LoadSave.h"
 #include "Picture.h"
+#include "ProcessStatus.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 
 #include <atomic>
 #include <barrier>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -36,43 +35,14 @@ namespace {
 // A flat grey JPEG of side x side.
 QByteArray greyJpeg(int side, bool progressive)
 {
-    std::vector<unsigned char> samples(static_cast<std::size_t>(side), 128);
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = static_cast<JDIMENSION>(side);
-    info.image_height = static_cast<JDIMENSION>(side);
-    info.input_components = 1;
-    info.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    if (progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = samples.data();
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    QByteArray file(reinterpret_cast<const char*>(out), static_cast<qsizetype>(outSize));
-    jpeg_destroy_compress(&info);
-    std::free(out);
-    return file;
+    const std::vector<unsigned char> row(static_cast<std::size_t>(side), 128);
+    return encodeJpegRows(side, side, 1, JCS_GRAYSCALE, progressive, [&](int) { return row.data(); });
 }
 
 // A grey JPEG of 8 x 8 whose frame header states 7000 x 7000.
 QByteArray statedHugeJpeg(bool progressive)
 {
-    QByteArray file = greyJpeg(8, progressive);
-    const qsizetype frame = file.indexOf(QByteArray(progressive ? "\xFF\xC2" : "\xFF\xC0", 2));
-    for (const qsizetype at : {frame + 5, frame + 7}) {
-        file[at] = static_cast<char>(7000 >> 8);
-        file[at + 1] = static_cast<char>(7000 & 0xFF);
-    }
-    return file;
+    return restatedJpegSize(greyJpeg(8, progressive), 7000, 7000).value();
 }
 
 // A house with one appliance that has a listed picture, so setImage decodes.
@@ -85,16 +55,9 @@ void prepareHouse(const QString& dir)
     house.SaveCfg();
 }
 
-// kB of a "Vm...:" line of /proc/<pid>/status.
 double statusMegabytes(qint64 pid, const char* field)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed().split(' ').front().toDouble() / 1024;
-    return 0;
+    return static_cast<double>(processStatusBytes(pid, field)) / (1024 * 1024);
 }
 
 std::string setImageCall(const QByteArray& jpeg)

@@ -4,6 +4,7 @@
 #include "CustomPicture.h"
 #include "ItemPictures.h"
 #include "LoadSave.h"
+#include "ProcessStatus.h"
 #include "ServedStandInTest.h"
 #include "TestFolder.h"
 #include "TestPictures.h"
@@ -18,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
-#include <cstring>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -326,18 +326,6 @@ TEST_F(ZolvoctlServe, RefusesAFolderInUseAndATakenPort)
     EXPECT_EQ(httpCall(port, {"GET", "/"}).status, 200) << "the running service is untouched";
 }
 
-// A number of kB in a "Vm...:" line of the process's status, in bytes.
-std::int64_t statusBytes(qint64 pid, const char* field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').front().toLongLong() * 1024;
-    return 0;
-}
-
 struct RawAnswer {
     bool answered = false;
     SoapAnswer soap;
@@ -384,7 +372,7 @@ TEST_F(ZolvoctlServe, PicturesOfAnyStatedSizeAreAnsweredWithoutPathsInBoundedMem
     const auto port = static_cast<std::uint16_t>(out.trimmed().split(' ').back().toUInt());
     ASSERT_NE(port, 0) << service.readAllStandardError().toStdString();
     ASSERT_EQ(setImageFrom(port, "127.0.0.1", jpegFile(Picture(26, 16, 24, rgb(9, 9, 9)))).soap.error, "NOERROR");
-    const std::int64_t idle = statusBytes(service.processId(), "VmRSS:");
+    const std::int64_t idle = processStatusBytes(service.processId(), "VmRSS:");
 
     const QByteArray bomb = withStatedJpegSize(greyJpegFile(8, 8, 128), 7000, 7000);
     ASSERT_LT(bomb.size(), 400);
@@ -430,7 +418,7 @@ TEST_F(ZolvoctlServe, PicturesOfAnyStatedSizeAreAnsweredWithoutPathsInBoundedMem
         }
         ASSERT_EQ(service.state(), QProcess::Running);
     }
-    const std::int64_t peak = statusBytes(service.processId(), "VmHWM:");
+    const std::int64_t peak = processStatusBytes(service.processId(), "VmHWM:");
     EXPECT_LT(peak - idle, std::int64_t(250) << 20) << "idle " << (idle >> 20) << " MB, peak " << (peak >> 20) << " MB";
     EXPECT_EQ(httpCall(port, {"GET", "/"}).status, 200);
 }

@@ -1,5 +1,7 @@
 #include "TestPictures.h"
 
+#include "JpegEncoding.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -15,45 +17,10 @@
 
 namespace {
 
-// Quality 100, no chroma subsampling; `rowAt(y)` gives each row's samples.
-QByteArray compressRows(int width, int height, int components, J_COLOR_SPACE space, bool progressive,
-    const std::function<const unsigned char*(int)>& rowAt)
-{
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = components;
-    cinfo.in_color_space = space;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
-    for (int c = 0; c < cinfo.num_components; ++c) {
-        cinfo.comp_info[c].h_samp_factor = 1;
-        cinfo.comp_info[c].v_samp_factor = 1;
-    }
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        auto* row = const_cast<JSAMPLE*>(rowAt(static_cast<int>(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray file(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return file;
-}
-
 QByteArray compress(
     int width, int height, int components, J_COLOR_SPACE space, const std::vector<unsigned char>& samples)
 {
-    return compressRows(width, height, components, space, false,
+    return encodeJpegRows(width, height, components, space, false,
         [&](int y) { return samples.data() + std::size_t(y) * std::size_t(width) * std::size_t(components); });
 }
 
@@ -126,31 +93,21 @@ QByteArray halvesJpegFile(int width, int height, Colour left, Colour right, bool
             {static_cast<unsigned char>(redOf(c)), static_cast<unsigned char>(greenOf(c)),
                 static_cast<unsigned char>(blueOf(c))});
     }
-    return compressRows(width, height, 3, JCS_RGB, progressive, [&](int) { return row.data(); });
+    return encodeJpegRows(width, height, 3, JCS_RGB, progressive, [&](int) { return row.data(); });
 }
 
 QByteArray greyJpegFile(int width, int height, int grey, bool progressive)
 {
     const std::vector<unsigned char> row(static_cast<std::size_t>(width), static_cast<unsigned char>(grey));
-    return compressRows(width, height, 1, JCS_GRAYSCALE, progressive, [&](int) { return row.data(); });
+    return encodeJpegRows(width, height, 1, JCS_GRAYSCALE, progressive, [&](int) { return row.data(); });
 }
 
 QByteArray withStatedJpegSize(QByteArray jpeg, int width, int height)
 {
-    // Marker segments from the start of image on: FF, the marker, a length.
-    for (qsizetype at = 2; at + 9 < jpeg.size();) {
-        const auto marker = static_cast<unsigned char>(jpeg[at + 1]);
-        if (marker == 0xC0 || marker == 0xC2) {
-            for (const auto& [offset, value] : {std::pair {at + 5, height}, {at + 7, width}}) {
-                jpeg[offset] = static_cast<char>(value >> 8);
-                jpeg[offset + 1] = static_cast<char>(value & 0xFF);
-            }
-            return jpeg;
-        }
-        at += 2 + (static_cast<unsigned char>(jpeg[at + 2]) << 8 | static_cast<unsigned char>(jpeg[at + 3]));
-    }
-    ADD_FAILURE() << "no frame header";
-    return jpeg;
+    std::optional<QByteArray> restated = restatedJpegSize(jpeg, width, height);
+    if (!restated)
+        ADD_FAILURE() << "no frame header";
+    return restated.value_or(jpeg);
 }
 
 QByteArray gifFile(const Picture& picture, const GifOptions& options)
